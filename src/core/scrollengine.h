@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace tellora {
+
+class MillisecondClock;
+class PrompterView;
+
+// Moves the script through the viewport: timed smooth steps while running (one step at
+// most every 20 ms, of 3 x speed + 5 twips) and single jumps for keyboard and wheel.
+class ScrollEngine
+{
+public:
+    ScrollEngine(PrompterView &view, const MillisecondClock &clock);
+
+    // iDir +1 forward, -1 backward; the step is 3 x lVal + 5 twips; bSmooth moves one
+    // twip per assignment of the document's top.
+    void Scroll(qint16 iDir, qint32 lVal, bool bSmooth);
+    void StartPrompter();
+    void StopPrompter();
+
+    // timTick's Timer event.
+    void Tick();
+
+    bool running() const { return m_running; }
+    quint32 lastTick() const { return m_lastTick; }
+
+    static constexpr quint32 kStepIntervalMs = 20;
+
+private:
+    PrompterView &m_view;
+    const MillisecondClock &m_clock;
+    bool m_running = false;
+    quint32 m_lastTick = 0;
+};
+
+} // namespace tellora

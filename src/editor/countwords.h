@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QStringView>
+
+namespace tellora {
+
+// Words counted from the spaces (code 32) alone: n spaces give n + 1 words, a text with
+// no space gives 1, the empty text 0. One pass, no copy.
+qint32 CountWords(QStringView sText);
+
+} // namespace tellora

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace tellora {
+
+class DlgSelectMarker;
+class MarkingHost;
+
+// Marking mode, Mark/Cancel, Unmark, Jump To and Clear All on the main window's script.
+class MarkingWorkflow
+{
+public:
+    explicit MarkingWorkflow(MarkingHost &host);
+    ~MarkingWorkflow();
+
+    bool marking() const { return m_marking; }
+
+    void BeginMarking();
+    void cmdMark_Click();
+    void cmdCancel_Click();
+    void UnmarkMarker();
+    void JumpToMarker();
+    void ClearAllMarkers();
+    qint32 SelectMarker(const QString &sAction);
+
+    // The dialog, created on first use (nullptr before).
+    DlgSelectMarker *selectionDialog() const { return m_dialog; }
+
+private:
+    void leaveMarkingMode();
+
+    MarkingHost &m_host;
+    DlgSelectMarker *m_dialog = nullptr;
+    bool m_marking = false;
+};
+
+} // namespace tellora
