@@ -1,0 +1,104 @@
+#include "core/scrollengine.h"
+
+#include "core/millisecondclock.h"
+#include "core/prompterview.h"
+#include "core/readouts.h"
+#include "core/rounding.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tellora {
+
+namespace {
+
+// 3 x lVal + 5, formed wide so that no caller's value can overflow; callers stay far
+// below the 32-bit limit (the largest jump is 10000000 -> 30000005 twips).
+qint32 stepFor(qint32 lVal)
+{
+    const qint64 step = qint64(lVal) * 3 + 5;
+    if (step > std::numeric_limits<qint32>::max())
+        return std::numeric_limits<qint32>::max();
+    if (step < std::numeric_limits<qint32>::min())
+        return std::numeric_limits<qint32>::min();
+    return qint32(step);
+}
+
+// The one-twip count of a smooth move is 16-bit; smooth moves only ever ask for a
+// slider step (at most 53), so saturating just keeps a stray caller harmless.
+qint16 smoothCount(qint32 step)
+{
+    if (step > std::numeric_limits<qint16>::max())
+        return std::numeric_limits<qint16>::max();
+    if (step < std::numeric_limits<qint16>::min())
+        return std::numeric_limits<qint16>::min();
+    return qint16(step);
+}
+
+} // namespace
+
+ScrollEngine::ScrollEngine(PrompterView &view, const MillisecondClock &clock)
+    : m_view(view)
+    , m_clock(clock)
+{
+}
+
+void ScrollEngine::Scroll(qint16 iDir, qint32 lVal, bool bSmooth)
+{
+    qint32 step = stepFor(lVal);
+
+    const float viewport = m_view.viewportHeight();
+    const float document = m_view.documentHeight();
+    if (document == viewport)
+        return; // a static document ignores every move and keeps its readouts
+
+    const double scrolled = std::fabs(double(m_view.documentTop()));
+    if (iDir == -1 && scrolled < double(step))
+        step = roundToInt32(scrolled); // ends exactly at the start
+    if (iDir == 1) {
+        const qint32 range = roundToInt32(double(document) - double(viewport));
+        // May give 0, or a negative step when the document lies beyond its range.
+        if (scrolled + double(step) > double(range))
+            step = roundToInt32(double(range) - scrolled);
+    }
+
+    if (bSmooth) {
+        const qint16 count = smoothCount(step);
+        for (qint16 i = 0; i < count; ++i)
+            m_view.setDocumentTop(float(double(m_view.documentTop()) - double(iDir)));
+    } else {
+        m_view.setDocumentTop(
+            float(double(m_view.documentTop()) - double(iDir) * double(step)));
+    }
+
+    UpdateProgress(m_view, bSmooth);
+}
+
+void ScrollEngine::StartPrompter()
+{
+    m_lastTick = m_clock.now();
+    m_running = true;
+    m_view.setTickEnabled(true);
+}
+
+void ScrollEngine::StopPrompter()
+{
+    m_view.setTickEnabled(false);
+    m_running = false;
+}
+
+void ScrollEngine::Tick()
+{
+    const qint16 dir = m_view.directionUp() ? 1 : -1;
+    // Unsigned subtraction keeps the throttle right when the counter passes 2^31 or wraps
+    // at 2^32 (every 24.9 and 49.7 days of uptime).
+    const quint32 elapsed = m_clock.now() - m_lastTick;
+    if (elapsed < kStepIntervalMs) {
+        UpdateProgress(m_view, true);
+        return;
+    }
+    m_lastTick = m_clock.now();
+    Scroll(dir, m_view.speed(), true);
+}
+
+} // namespace tellora
