@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace tellora::editormessages {
+
+// The Edit Text window's texts, in the "FrmEditText" translation context.
+inline constexpr char kContext[] = "FrmEditText";
+
+inline constexpr const char *kCaption = QT_TRANSLATE_NOOP("FrmEditText", "Edit Text");
+inline constexpr const char *kOpenTitle = QT_TRANSLATE_NOOP("FrmEditText", "Select the file");
+inline constexpr const char *kOpenFilter
+    = QT_TRANSLATE_NOOP("FrmEditText", "Text Files (*.txt);;Word Files (*.doc)");
+inline constexpr const char *kSaveTitle = QT_TRANSLATE_NOOP("FrmEditText", "Save this file");
+inline constexpr const char *kSaveFilter = QT_TRANSLATE_NOOP("FrmEditText", "Text Files (*.txt)");
+inline constexpr const char *kSavedTitle = QT_TRANSLATE_NOOP("FrmEditText", "Saved");
+inline constexpr const char *kSavedText = QT_TRANSLATE_NOOP("FrmEditText", "The file has been saved : ");
+
+inline constexpr const char *kOpenFailedTitle = QT_TRANSLATE_NOOP("FrmEditText", "Open File");
+inline constexpr const char *kSaveFailedTitle = QT_TRANSLATE_NOOP("FrmEditText", "Save");
+// %1: the file name.
+inline constexpr const char *kUnsupportedType = QT_TRANSLATE_NOOP(
+    "FrmEditText", "\"%1\" cannot be opened: only text files (ending in txt) and Word documents "
+                   "(ending in doc) are supported.");
+inline constexpr const char *kSaveNeedsTxt = QT_TRANSLATE_NOOP(
+    "FrmEditText", "Nothing was saved to \"%1\": the file name must end in txt, for example "
+                   "script.txt.");
+// %1: the file name, %2: the reason.
+inline constexpr const char *kSaveFailed
+    = QT_TRANSLATE_NOOP("FrmEditText", "The file \"%1\" could not be saved: %2");
+inline constexpr const char *kUnencodable = QT_TRANSLATE_NOOP(
+    "FrmEditText", "some characters of the text cannot be written in the system's character "
+                   "encoding.");
+inline constexpr const char *kWordNoConverter = QT_TRANSLATE_NOOP(
+    "FrmEditText", "\"%1\" cannot be read: no program to read Word documents is installed "
+                   "(antiword or catdoc).");
+// %1: the file name, %2: the converter's own explanation.
+inline constexpr const char *kWordFailed
+    = QT_TRANSLATE_NOOP("FrmEditText", "\"%1\" could not be read as a Word document: %2");
+// %1: the converter program, %2: its exit code.
+inline constexpr const char *kConverterExitCode
+    = QT_TRANSLATE_NOOP("FrmEditText", "%1 ended with code %2.");
+inline constexpr const char *kWordTimedOut = QT_TRANSLATE_NOOP(
+    "FrmEditText", "\"%1\" could not be read: the Word document converter did not finish in %2 "
+                   "seconds.");
+inline constexpr const char *kWordEmpty
+    = QT_TRANSLATE_NOOP("FrmEditText", "\"%1\" holds no text.");
+
+} // namespace tellora::editormessages
