@@ -1,9 +1,14 @@
 #pragma once
 
+#include "commands/wheelaccumulator.h"
+
+#include <QInputDevice>
+#include <QList>
 #include <QObject>
 
 #include <functional>
 
+class QWheelEvent;
 class QWidget;
 
 namespace tellora {
@@ -21,15 +26,24 @@ public:
     bool wheelPresent() const { return m_wheelPresent; }
     void setWheelPresent(bool present) { m_wheelPresent = present; }
 
+    // Whether the desktop has a wheel: a mouse or a touchpad among its pointing devices.
+    // A platform that lists no devices at all (offscreen, some remote sessions) is taken
+    // to have one, since wheel events that do arrive should still scroll.
+    static bool detectWheelPresent();
+    static bool wheelPresentAmong(const QList<QInputDevice::DeviceType> &deviceTypes);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void watch(QObject *object);
+    void WheelScroll(const QWheelEvent &event);
+
     QWidget *m_picBack;
     std::function<void(int)> m_scroll;
     std::function<void()> m_focus;
     bool m_wheelPresent = true;
-    int m_pendingAngle = 0;
+    WheelAccumulator m_accumulator;
 };
 
 } // namespace tellora

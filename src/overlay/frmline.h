@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QTimer;
@@ -18,11 +19,17 @@ public:
 
     void ResizeLine();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    void keepAboveSiblings();
+
     QWidget *m_mainWindow;
     QWidget *m_picBack;
     QWidget *m_picLine;
     QTimer *m_timResize;
+    QColor m_colour; // picLine's colour with alpha 128
 };
 
 } // namespace tellora
