@@ -25,6 +25,9 @@ public:
 
 signals:
     void DblClick();
+
+private:
+    int m_columnCount = 0;
 };
 
 } // namespace tellora

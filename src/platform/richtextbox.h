@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QPoint>
 #include <QSharedPointer>
 #include <QString>
 #include <QTextEdit>
+
+#include <vector>
 
 class QTextDocument;
 
@@ -19,8 +22,12 @@ struct BoxFont
     bool strikethrough = false;
 };
 
+struct RichContentData;
+
 // The formatted content of a box (TextRTF). Opaque: only copied from one box to another,
-// keeping every character at the same position and its colour.
+// keeping every character at the same position and its colour. A value: later changes to
+// either box do not reach it. The first box given it takes its document over without a
+// copy (the box copies it only if it changes while this value still exists).
 class RichContent
 {
 public:
@@ -32,7 +39,7 @@ public:
 
 private:
     friend class RichTextBox;
-    QSharedPointer<QTextDocument> m_document;
+    QSharedPointer<RichContentData> m_data;
 };
 
 // The rich text box that holds the script (rtDoc), its marking copy (rtMirror) and the
@@ -110,16 +117,48 @@ public:
     void SetHeight(float twips);
     void Move(float left, float top, float width, float height);
     bool Visible() const;
-    void SetVisible(bool visible) override;
+    void SetVisible(bool visible);
 
     Mode mode() const { return m_mode; }
+
+    // The logical rectangle in logical pixels, as it reaches Qt (sizes never negative).
+    QRect pixelRect() const;
+    // How far the visible part is scrolled into the box, in logical pixels.
+    QPoint contentOffset() const { return m_offset; }
 
 protected:
     // Keeps the visible part in step when the container is resized.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void syncViewport();
+    void applyOffset();
+    void keepVerticalRange(int min, int max);
+    void keepHorizontalRange(int min, int max);
+    void keepVerticalOffset(int value);
+    void keepHorizontalOffset(int value);
+    void adoptDocument(const QSharedPointer<QTextDocument> &document);
+    void markLinesDirty();
+    void applyFontToDocument();
+    void applyBackColor();
+    void setCursorQuietly(const QTextCursor &cursor);
+    void watchContainer(QWidget *container);
+    int documentPosition(qint32 textPosition) const;
+    qint32 textPosition(int documentPosition) const;
+    qint32 clampPosition(qint32 position) const;
+    void ensureLineIndex() const;
+    void detachSnapshot();
+
+    QSharedPointer<QTextDocument> m_doc;
+    QWidget *m_container = nullptr;
+    QPoint m_offset;
+    int m_wrapWidth = -1;
+    // Wrapped lines before each block, valid while nothing that moves line breaks changed.
+    mutable std::vector<qint32> m_firstLine;
+    mutable bool m_linesDirty = true;
+    mutable qreal m_linesWidth = -1;
 
     Mode m_mode;
     BoxFont m_font;
@@ -127,6 +166,8 @@ private:
     QString m_tag;
     float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     bool m_visible = true;
+    bool m_geometrySet = false;
+    QFont m_qtFont;
 };
 
 } // namespace tellora

@@ -21,6 +21,9 @@ public:
 signals:
     void Change();
     void Scroll();
+
+private:
+    void userAction(int action);
 };
 
 } // namespace tellora

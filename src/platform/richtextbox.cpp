@@ -1,0 +1,637 @@
+#include "platform/richtextbox.h"
+
+#include "core/colourvalue.h"
+#include "core/twips.h"
+#include "platform/systemcolours.h"
+#include "platform/textdecoding.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace tellora {
+
+// A snapshot taken by TextRTF. While a box shows the snapshot's own document (taken over
+// without a copy), `adoptedBy` is set; the box copies the document back into the
+// snapshot before it changes it, if the snapshot is still referenced.
+struct RichContentData
+{
+    QSharedPointer<QTextDocument> document;
+};
+
+namespace {
+
+// Files larger than this are not scripts; refusing them keeps memory bounded.
+constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
+
+// Ties a document that came from a snapshot to that snapshot, so whichever box shows it
+// (the marking copy shares it) can give the snapshot its own copy before a change.
+class SnapshotLink : public QObject
+{
+public:
+    SnapshotLink(QTextDocument *document, const QSharedPointer<RichContentData> &data)
+        : QObject(document)
+        , m_data(data)
+    {
+    }
+    QWeakPointer<RichContentData> m_data;
+};
+
+QString fallbackFamily()
+{
+    static const QString family = [] {
+        QFont probe;
+        probe.setStyleHint(QFont::SansSerif);
+        probe.setFamilies({QStringLiteral("sans-serif")});
+        return QFontInfo(probe).family();
+    }();
+    return family;
+}
+
+QString normaliseBreaks(const QString &text)
+{
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return plain;
+}
+
+} // namespace
+
+RichContent::RichContent() = default;
+RichContent::~RichContent() = default;
+RichContent::RichContent(const RichContent &) = default;
+RichContent &RichContent::operator=(const RichContent &) = default;
+
+bool RichContent::isNull() const
+{
+    return !m_data || !m_data->document;
+}
+
+RichTextBox::RichTextBox(Mode mode, QWidget *container)
+    : QTextEdit(container)
+    , m_mode(mode)
+{
+    if (mode == Mode::Editable) {
+        setAcceptRichText(false);
+    } else {
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setReadOnly(true);
+        setLineWrapMode(QTextEdit::FixedPixelWidth);
+        // The content offset is ours alone: QTextEdit limits its scroll range to the
+        // content and scrolls to the cursor, both of which would move the text.
+        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &RichTextBox::keepVerticalRange);
+        connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &RichTextBox::keepHorizontalRange);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &RichTextBox::keepVerticalOffset);
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &RichTextBox::keepHorizontalOffset);
+    }
+    if (mode == Mode::Display) {
+        setTextInteractionFlags(Qt::NoTextInteraction);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    } else if (mode == Mode::SelectOnly) {
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+    m_backColor = systemColour(5);
+    SetFont(m_font);
+    adoptDocument(QSharedPointer<QTextDocument>::create());
+    applyBackColor();
+    watchContainer(container);
+}
+
+RichTextBox::~RichTextBox()
+{
+    // The widget must never outlive the document it shows; give it a private one first.
+    setDocument(new QTextDocument(this));
+}
+
+void RichTextBox::adoptDocument(const QSharedPointer<QTextDocument> &document)
+{
+    if (m_doc) {
+        disconnect(m_doc.get(), nullptr, this, nullptr);
+        disconnect(m_doc->documentLayout(), nullptr, this, nullptr);
+    }
+    m_doc = document;
+    if (m_mode != Mode::Editable)
+        m_doc->setUndoRedoEnabled(false);
+    setDocument(m_doc.get());
+    connect(m_doc.get(), &QTextDocument::contentsChange, this, &RichTextBox::markLinesDirty);
+    connect(m_doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &RichTextBox::markLinesDirty);
+    applyFontToDocument();
+    markLinesDirty();
+    applyOffset();
+}
+
+void RichTextBox::markLinesDirty()
+{
+    m_linesDirty = true;
+}
+
+void RichTextBox::detachSnapshot()
+{
+    auto *link = m_doc->findChild<SnapshotLink *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!link)
+        return;
+    if (const QSharedPointer<RichContentData> data = link->m_data.toStrongRef())
+        data->document.reset(m_doc->clone());
+    delete link;
+}
+
+// ---- Text and positions -------------------------------------------------------------
+
+QString RichTextBox::Text() const
+{
+    QString text;
+    text.reserve(m_doc->characterCount() + m_doc->blockCount());
+    for (QTextBlock block = m_doc->begin(); block.isValid(); block = block.next()) {
+        if (block != m_doc->begin())
+            text += QLatin1String("\r\n");
+        text += block.text();
+    }
+    return text;
+}
+
+void RichTextBox::SetText(const QString &text)
+{
+    detachSnapshot();
+    // Straight into the document: QTextEdit::setPlainText would also reformat every
+    // character with the cursor's format, a second pass over the whole script.
+    m_doc->setPlainText(normaliseBreaks(text));
+    markLinesDirty();
+}
+
+qint32 RichTextBox::TextLength() const
+{
+    // Each block separator is one document position but two characters (CR LF) of Text().
+    return m_doc->characterCount() - 1 + (m_doc->blockCount() - 1);
+}
+
+qint32 RichTextBox::clampPosition(qint32 position) const
+{
+    return std::clamp(position, qint32(0), TextLength());
+}
+
+int RichTextBox::documentPosition(qint32 position) const
+{
+    const qint32 t = clampPosition(position);
+    // Block n starts at Text() position block.position() + n; find the last start <= t.
+    int lo = 0;
+    int hi = m_doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (m_doc->findBlockByNumber(mid).position() + mid <= t)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock block = m_doc->findBlockByNumber(lo);
+    // A position on the LF of a break is the end of its line.
+    return block.position() + std::min(t - (block.position() + lo), block.length() - 1);
+}
+
+qint32 RichTextBox::textPosition(int documentPosition) const
+{
+    return documentPosition + m_doc->findBlock(documentPosition).blockNumber();
+}
+
+void RichTextBox::setCursorQuietly(const QTextCursor &cursor)
+{
+    if (m_mode == Mode::Editable) {
+        setTextCursor(cursor);
+        return;
+    }
+    // setTextCursor scrolls to the cursor; the scroll bars carry our offset, so hold them.
+    QScrollBar *v = verticalScrollBar();
+    QScrollBar *h = horizontalScrollBar();
+    const bool vBlocked = v->blockSignals(true);
+    const bool hBlocked = h->blockSignals(true);
+    setTextCursor(cursor);
+    v->setValue(m_offset.y());
+    h->setValue(m_offset.x());
+    v->blockSignals(vBlocked);
+    h->blockSignals(hBlocked);
+}
+
+qint32 RichTextBox::SelStart() const
+{
+    return textPosition(textCursor().selectionStart());
+}
+
+void RichTextBox::SetSelStart(qint32 start)
+{
+    QTextCursor cursor(m_doc.get());
+    cursor.setPosition(documentPosition(start));
+    setCursorQuietly(cursor);
+}
+
+qint32 RichTextBox::SelLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return textPosition(cursor.selectionEnd()) - textPosition(cursor.selectionStart());
+}
+
+void RichTextBox::SetSelLength(qint32 length)
+{
+    const qint32 start = SelStart();
+    const qint32 end = clampPosition(start + std::max(length, qint32(0)));
+    QTextCursor cursor(m_doc.get());
+    cursor.setPosition(documentPosition(start));
+    if (end > start)
+        cursor.setPosition(documentPosition(end), QTextCursor::KeepAnchor);
+    setCursorQuietly(cursor);
+}
+
+QString RichTextBox::SelText() const
+{
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    return text;
+}
+
+void RichTextBox::SetSelColor(qint32 colour)
+{
+    QTextCharFormat format;
+    format.setForeground(toQColor(colour));
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) {
+        // Nothing selected: the colour applies to what is typed next.
+        mergeCurrentCharFormat(format);
+        return;
+    }
+    detachSnapshot();
+    cursor.mergeCharFormat(format);
+}
+
+// ---- Formatted content --------------------------------------------------------------
+
+RichContent RichTextBox::TextRTF() const
+{
+    RichContent content;
+    content.m_data = QSharedPointer<RichContentData>::create();
+    content.m_data->document.reset(m_doc->clone());
+    return content;
+}
+
+void RichTextBox::SetTextRTF(const RichContent &content)
+{
+    if (content.isNull()) {
+        SetText(QString());
+        return;
+    }
+    QSharedPointer<QTextDocument> document = content.m_data->document;
+    const bool free = !document->findChild<SnapshotLink *>(QString(), Qt::FindDirectChildrenOnly)
+                      && !document->property("tellora.adopted").toBool();
+    if (m_mode == Mode::Editable || !free) {
+        // An editable box changes its text without asking us, so it always gets a copy.
+        document.reset(document->clone());
+    } else {
+        new SnapshotLink(document.get(), content.m_data);
+        document->setProperty("tellora.adopted", true);
+    }
+    adoptDocument(document);
+}
+
+void RichTextBox::ShareDocumentOf(const RichTextBox &other)
+{
+    if (other.m_doc == m_doc)
+        return;
+    m_font = other.m_font;
+    m_qtFont = other.m_qtFont;
+    setFont(m_qtFont);
+    if (m_mode != Mode::Editable && m_wrapWidth != other.m_wrapWidth) {
+        // Same width first, so showing the shared document does not re-wrap it.
+        m_wrapWidth = other.m_wrapWidth;
+        setLineWrapColumnOrWidth(std::max(1, m_wrapWidth));
+    }
+    adoptDocument(other.m_doc);
+}
+
+// ---- Lines --------------------------------------------------------------------------
+
+void RichTextBox::ensureLineIndex() const
+{
+    const qreal width = m_doc->pageSize().width();
+    if (!m_linesDirty && width == m_linesWidth && m_firstLine.size() == size_t(m_doc->blockCount()))
+        return;
+    // QTextDocumentLayout lays out lazily; asking for the document size finishes it, so
+    // every block's line count below is final.
+    m_doc->documentLayout()->documentSize();
+    m_firstLine.resize(size_t(m_doc->blockCount()));
+    qint32 lines = 0;
+    size_t i = 0;
+    for (QTextBlock block = m_doc->begin(); block.isValid() && i < m_firstLine.size(); block = block.next(), ++i) {
+        m_firstLine[i] = lines;
+        const QTextLayout *layout = block.layout();
+        lines += std::max(1, layout ? layout->lineCount() : 1);
+    }
+    m_linesDirty = false;
+    m_linesWidth = width;
+}
+
+qint32 RichTextBox::GetLineFromChar(qint32 position) const
+{
+    ensureLineIndex();
+    const int pos = documentPosition(position);
+    const QTextBlock block = m_doc->findBlock(pos);
+    if (!block.isValid())
+        return 0;
+    const QTextLayout *layout = block.layout();
+    int lineInBlock = 0;
+    if (layout && layout->lineCount() > 0) {
+        const QTextLine line = layout->lineForTextPosition(pos - block.position());
+        lineInBlock = line.isValid() ? line.lineNumber() : layout->lineCount() - 1;
+    }
+    return m_firstLine[size_t(block.blockNumber())] + lineInBlock;
+}
+
+// ---- Files --------------------------------------------------------------------------
+
+QString RichTextBox::LoadFile(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return tr("The file \"%1\" does not exist.").arg(shown);
+    if (info.isDir())
+        return tr("\"%1\" is a folder, not a text file.").arg(shown);
+    if (!info.isFile())
+        return tr("\"%1\" is not a text file.").arg(shown);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return tr("The file \"%1\" could not be read: %2").arg(shown, file.errorString());
+    if (file.size() > kMaxFileBytes)
+        return tr("The file \"%1\" is too large to be a script.").arg(shown);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return tr("The file \"%1\" could not be read: %2").arg(shown, file.errorString());
+    if (looksBinary(bytes))
+        return tr("The file \"%1\" does not contain plain text.").arg(shown);
+    SetText(decodeText(bytes));
+    return {};
+}
+
+// ---- Font and colour ----------------------------------------------------------------
+
+BoxFont RichTextBox::Font() const
+{
+    return m_font;
+}
+
+void RichTextBox::SetFont(const BoxFont &font)
+{
+    m_font = font;
+    const QString family = QFontDatabase::hasFamily(font.name) ? font.name : fallbackFamily();
+    QFont q(family);
+    q.setStyleHint(QFont::SansSerif);
+    q.setPointSizeF(font.size > 0 ? font.size : 8.25);
+    q.setBold(font.bold);
+    q.setItalic(font.italic);
+    q.setUnderline(font.underline);
+    q.setStrikeOut(font.strikethrough);
+    m_qtFont = q;
+    // QTextEdit copies its widget font into the document whenever the font changes, so
+    // both must agree.
+    setFont(q);
+    applyFontToDocument();
+}
+
+void RichTextBox::applyFontToDocument()
+{
+    if (m_doc && m_doc->defaultFont() != m_qtFont) {
+        m_doc->setDefaultFont(m_qtFont);
+        markLinesDirty();
+    }
+}
+
+QFont RichTextBox::qtFont() const
+{
+    return m_qtFont;
+}
+
+qint32 RichTextBox::BackColor() const
+{
+    return m_backColor;
+}
+
+void RichTextBox::SetBackColor(qint32 colour)
+{
+    m_backColor = colour;
+    applyBackColor();
+}
+
+void RichTextBox::applyBackColor()
+{
+    QPalette p = palette();
+    const QColor c = toQColor(m_backColor);
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Window, c);
+    setPalette(p);
+}
+
+QString RichTextBox::Tag() const
+{
+    return m_tag;
+}
+
+void RichTextBox::SetTag(const QString &tag)
+{
+    m_tag = tag;
+}
+
+// ---- Geometry -----------------------------------------------------------------------
+
+float RichTextBox::Left() const
+{
+    return m_geometrySet ? m_left : pixelsToTwips(x());
+}
+
+float RichTextBox::Top() const
+{
+    return m_geometrySet ? m_top : pixelsToTwips(y());
+}
+
+float RichTextBox::Width() const
+{
+    return m_geometrySet ? m_width : pixelsToTwips(width());
+}
+
+float RichTextBox::Height() const
+{
+    return m_geometrySet ? m_height : pixelsToTwips(height());
+}
+
+void RichTextBox::Move(float left, float top, float width, float height)
+{
+    if (!m_geometrySet) {
+        m_geometrySet = true;
+        m_visible = m_mode == Mode::Editable ? !isHidden() : m_visible;
+    }
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
+    syncViewport();
+}
+
+void RichTextBox::SetLeft(float twips)
+{
+    Move(twips, Top(), Width(), Height());
+}
+
+void RichTextBox::SetTop(float twips)
+{
+    Move(Left(), twips, Width(), Height());
+}
+
+void RichTextBox::SetWidth(float twips)
+{
+    Move(Left(), Top(), twips, Height());
+}
+
+void RichTextBox::SetHeight(float twips)
+{
+    Move(Left(), Top(), Width(), twips);
+}
+
+bool RichTextBox::Visible() const
+{
+    return m_visible;
+}
+
+void RichTextBox::SetVisible(bool visible)
+{
+    m_visible = visible;
+    if (m_mode == Mode::Editable && !m_geometrySet)
+        QWidget::setVisible(visible);
+    else
+        syncViewport();
+}
+
+QRect RichTextBox::pixelRect() const
+{
+    return QRect(twipsToPixels(Left()), twipsToPixels(Top()), std::max(0, twipsToPixels(Width())),
+                 std::max(0, twipsToPixels(Height())));
+}
+
+void RichTextBox::syncViewport()
+{
+    const QRect logical = pixelRect();
+    if (m_mode == Mode::Editable) {
+        if (!m_geometrySet)
+            return;
+        setGeometry(logical);
+        QWidget::setVisible(m_visible);
+        return;
+    }
+    if (logical.width() != m_wrapWidth) {
+        m_wrapWidth = logical.width();
+        setLineWrapColumnOrWidth(std::max(1, m_wrapWidth));
+        markLinesDirty();
+    }
+    // Only the part the container shows is a real widget; the rest is an offset into
+    // the content, so moving the box scrolls pixels instead of repainting it all.
+    const QRect area = m_container ? m_container->rect() : logical;
+    const QRect shown = logical.intersected(area);
+    if (shown.isEmpty()) {
+        if (!isHidden())
+            QWidget::setVisible(false);
+        return;
+    }
+    m_offset = shown.topLeft() - logical.topLeft();
+    if (geometry() != shown)
+        setGeometry(shown);
+    applyOffset();
+    if (isHidden() == m_visible)
+        QWidget::setVisible(m_visible);
+}
+
+void RichTextBox::applyOffset()
+{
+    if (m_mode == Mode::Editable)
+        return;
+    QScrollBar *v = verticalScrollBar();
+    QScrollBar *h = horizontalScrollBar();
+    if (v->maximum() < m_offset.y())
+        v->setMaximum(m_offset.y());
+    if (h->maximum() < m_offset.x())
+        h->setMaximum(m_offset.x());
+    v->setValue(m_offset.y());
+    h->setValue(m_offset.x());
+}
+
+void RichTextBox::keepVerticalRange(int, int max)
+{
+    if (max < m_offset.y())
+        verticalScrollBar()->setMaximum(m_offset.y());
+}
+
+void RichTextBox::keepHorizontalRange(int, int max)
+{
+    if (max < m_offset.x())
+        horizontalScrollBar()->setMaximum(m_offset.x());
+}
+
+void RichTextBox::keepVerticalOffset(int value)
+{
+    if (value != m_offset.y())
+        verticalScrollBar()->setValue(m_offset.y());
+}
+
+void RichTextBox::keepHorizontalOffset(int value)
+{
+    if (value != m_offset.x())
+        horizontalScrollBar()->setValue(m_offset.x());
+}
+
+void RichTextBox::watchContainer(QWidget *container)
+{
+    if (m_container == container)
+        return;
+    if (m_container)
+        m_container->removeEventFilter(this);
+    m_container = container;
+    if (m_container)
+        m_container->installEventFilter(this);
+}
+
+bool RichTextBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_container && event->type() == QEvent::Resize)
+        syncViewport();
+    return QTextEdit::eventFilter(watched, event);
+}
+
+bool RichTextBox::event(QEvent *event)
+{
+    const bool result = QTextEdit::event(event);
+    if (event->type() == QEvent::ParentChange) {
+        watchContainer(parentWidget());
+        syncViewport();
+    }
+    return result;
+}
+
+void RichTextBox::wheelEvent(QWheelEvent *event)
+{
+    // The box never scrolls by itself outside an editor; the container handles the wheel.
+    if (m_mode == Mode::Editable)
+        QTextEdit::wheelEvent(event);
+    else
+        event->ignore();
+}
+
+} // namespace tellora
