@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QVariant>
 
@@ -32,14 +33,12 @@ QString textOf(const QVariant &value)
 } // namespace
 
 IniSettingsStore::IniSettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                             QStringLiteral("Tellora"), QStringLiteral("Tellora")))
+    // Qt's own per-user INI path would end in ".ini"; the file is Tellora.conf in the
+    // user's configuration folder ($XDG_CONFIG_HOME, else ~/.config).
+    : IniSettingsStore(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+            .filePath(QStringLiteral("Tellora/Tellora.conf")))
 {
-    if (m_settings->status() != QSettings::NoError)
-        m_lastError = QCoreApplication::translate(
-                          "IniSettingsStore",
-                          "The settings file %1 could not be read; the default appearance is used.")
-                          .arg(QDir::toNativeSeparators(m_settings->fileName()));
 }
 
 IniSettingsStore::IniSettingsStore(const QString &filePath)

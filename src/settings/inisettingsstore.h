@@ -14,7 +14,7 @@ namespace tellora {
 class IniSettingsStore : public SettingsStore
 {
 public:
-    IniSettingsStore();                                // the per-user file
+    IniSettingsStore();                                // the per-user Tellora.conf
     explicit IniSettingsStore(const QString &filePath); // tests and custom locations
     ~IniSettingsStore() override;
 

@@ -1,0 +1,169 @@
+#include "settings/inisettingsstore.h"
+#include "settings/appearance.h"
+#include "settings/modsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tellora;
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestIniSettingsStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void defaultsLandUnderALiteralGeneralHeader();
+    void handWrittenFileIsRead();
+    void otherSectionsAreGroups();
+    void perUserFileHonoursXdgConfigHome();
+    void unwritableFileIsReportedNotThrown();
+    void damagedFileStillGivesTheDefaults();
+
+private:
+    QTemporaryDir m_config; // stands in for ~/.config for the whole run
+};
+
+void TestIniSettingsStore::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    // Qt settles the per-user location on first use, so it is set before any store.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+}
+
+void TestIniSettingsStore::defaultsLandUnderALiteralGeneralHeader()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tellora.conf");
+    {
+        IniSettingsStore store(path);
+        ModSettings settings(store);
+        ReadAppearance(settings);
+        QVERIFY2(store.lastError().isEmpty(), qPrintable(store.lastError()));
+    }
+
+    const QList<QByteArray> lines = fileBytes(path).trimmed().split('\n');
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines.first(), QByteArray("[General]"));
+    QStringList entries;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        entries.append(QString::fromUtf8(lines.at(i)));
+    entries.sort();
+    const QStringList expected = {
+        "BackColor=&HC0FFFF", "FontBold=False",      "FontItalic=False",
+        "FontName=MS Sans Serif", "FontSize=28",     "FontStrikethrough=False",
+        "FontUnderline=False", "ForeColor=&H80000012&", "LineColor=&H0000C000&",
+    };
+    QCOMPARE(entries, expected);
+}
+
+void TestIniSettingsStore::handWrittenFileIsRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tellora.conf");
+    QVERIFY(writeFile(path, "[General]\r\nFontSize = 12\r\nBackColor=255\r\n"
+                            "FontName=Liberation Sans, Narrow\r\nFontBold=true\r\n"));
+    IniSettingsStore store(path);
+    ModSettings settings(store);
+
+    QCOMPARE(settings.GetFontSize(), qint16(12));
+    QCOMPARE(settings.GetBackColor(), 255);
+    QCOMPARE(settings.GetFontName(), QStringLiteral("Liberation Sans, Narrow"));
+    QCOMPARE(settings.GetFontBold(), true);
+    QCOMPARE(settings.GetLineColor(), 49152); // missing: default, recorded
+    QVERIFY(store.lastError().isEmpty());
+
+    const QByteArray bytes = fileBytes(path);
+    QVERIFY(bytes.contains("LineColor=&H0000C000&"));
+    QVERIFY(!bytes.contains("%General"));
+}
+
+void TestIniSettingsStore::otherSectionsAreGroups()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tellora.conf");
+    {
+        IniSettingsStore store(path);
+        store.write("Window", "Left", "120");
+        store.write("General", "FontSize", "30");
+        QCOMPARE(store.read("Window", "Left"), QStringLiteral("120"));
+        QCOMPARE(store.read("General", "Left"), QString());
+    }
+    const QByteArray bytes = fileBytes(path);
+    QVERIFY2(bytes.contains("[Window]\nLeft=120"), bytes.constData());
+    QVERIFY2(bytes.contains("[General]\nFontSize=30"), bytes.constData());
+
+    IniSettingsStore reopened(path);
+    QCOMPARE(reopened.read("Window", "Left"), QStringLiteral("120"));
+    QCOMPARE(reopened.read("General", "FontSize"), QStringLiteral("30"));
+}
+
+void TestIniSettingsStore::perUserFileHonoursXdgConfigHome()
+{
+    IniSettingsStore store;
+    const QString expected = QDir(m_config.path()).filePath("Tellora/Tellora.conf");
+    QCOMPARE(store.filePath(), expected);
+
+    ModSettings settings(store);
+    QCOMPARE(settings.GetFontName(), QStringLiteral("MS Sans Serif"));
+    QVERIFY(store.lastError().isEmpty());
+    QVERIFY(fileBytes(expected).startsWith("[General]\nFontName=MS Sans Serif"));
+}
+
+void TestIniSettingsStore::unwritableFileIsReportedNotThrown()
+{
+    QTemporaryDir dir;
+    // A folder that cannot be made, even by root: its parent is a plain file.
+    QVERIFY(writeFile(dir.filePath("blocker"), "x"));
+    const QString path = dir.filePath("blocker/Tellora/Tellora.conf");
+
+    IniSettingsStore store(path);
+    ModSettings settings(store);
+    const Appearance a = ReadAppearance(settings);
+    QCOMPARE(a.fontSize, qint16(28));
+    QCOMPARE(a.backColor, 12648447);
+    QVERIFY(!store.lastError().isEmpty());
+    QVERIFY2(store.lastError().contains(QDir::toNativeSeparators(path)), qPrintable(store.lastError()));
+
+    // The error is kept as the first one, for the caller to report once.
+    const QString first = store.lastError();
+    store.write("General", "FontSize", "12");
+    QCOMPARE(store.lastError(), first);
+}
+
+void TestIniSettingsStore::damagedFileStillGivesTheDefaults()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tellora.conf");
+    QVERIFY(writeFile(path, QByteArray("\x00\xff\xfe[General\n=\n[[[\nFontSize=\x01\x02\n", 27)));
+
+    IniSettingsStore store(path);
+    ModSettings settings(store);
+    const Appearance a = ReadAppearance(settings);
+    QCOMPARE(a.fontSize, qint16(28));
+    QCOMPARE(a.foreColor, -2147483630);
+    QCOMPARE(a.fontName, QStringLiteral("MS Sans Serif"));
+}
+
+QTEST_GUILESS_MAIN(TestIniSettingsStore)
+#include "tst_inisettingsstore.moc"
