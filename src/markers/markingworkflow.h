@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QString>
 
 namespace tellora {
@@ -10,6 +12,8 @@ class MarkingHost;
 // Marking mode, Mark/Cancel, Unmark, Jump To and Clear All on the main window's script.
 class MarkingWorkflow
 {
+    Q_DECLARE_TR_FUNCTIONS(MarkingWorkflow)
+
 public:
     explicit MarkingWorkflow(MarkingHost &host);
     ~MarkingWorkflow();
@@ -25,13 +29,14 @@ public:
     qint32 SelectMarker(const QString &sAction);
 
     // The dialog, created on first use (nullptr before).
-    DlgSelectMarker *selectionDialog() const { return m_dialog; }
+    DlgSelectMarker *selectionDialog() const;
 
 private:
     void leaveMarkingMode();
 
     MarkingHost &m_host;
-    DlgSelectMarker *m_dialog = nullptr;
+    // A child of the dialog owner; QPointer notices if that window is destroyed first.
+    QPointer<DlgSelectMarker> m_dialog;
     bool m_marking = false;
 };
 
