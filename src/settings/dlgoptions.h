@@ -2,8 +2,14 @@
 
 #include <QDialog>
 
+#include <memory>
+
+class QPushButton;
+
 namespace tellora {
 
+class OptionChoosers;
+class PreviewBox;
 class RichTextBox;
 
 // The options dialog: the caller sets rtfMain and picLine and shows it modally; OK
@@ -19,6 +25,28 @@ public:
 
     RichTextBox *rtfMain = nullptr;
     QWidget *picLine = nullptr;
+
+    // The choosers the buttons open (not owned); by default the ones a person answers.
+    void SetChoosers(OptionChoosers *choosers);
+
+protected:
+    // The preview is filled from rtfMain and picLine when the dialog is first shown,
+    // because the caller sets them after constructing it.
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Form_Load();
+    void cmdFont_Click();
+    void cmdBackColor_Click();
+    void cmdLineColor_Click();
+    void cmdOk_Click();
+    void cmdCancel_Click();
+
+    std::unique_ptr<OptionChoosers> m_ownChoosers;
+    OptionChoosers *m_choosers;
+    PreviewBox *m_txtPreview;
+    QWidget *m_picPreview;
+    bool m_loaded = false;
 };
 
 } // namespace tellora

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/richtextbox.h"
+
+#include <QFont>
+#include <QPlainTextEdit>
+
+namespace tellora {
+
+// The face Qt draws for a box font; a name the system lacks falls back to a similar face.
+QFont qFontOf(const BoxFont &font);
+
+// The options dialog's sample text box. It keeps the pending font and colours exactly as
+// given (fractional sizes, system colours, face names the system lacks) and shows them.
+class PreviewBox : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit PreviewBox(QWidget *parent = nullptr);
+
+    BoxFont Font() const { return m_font; }
+    void SetFont(const BoxFont &font);
+    qint32 ForeColor() const { return m_foreColor; }
+    void SetForeColor(qint32 colour);
+    qint32 BackColor() const { return m_backColor; }
+    void SetBackColor(qint32 colour);
+
+private:
+    void showColours();
+
+    BoxFont m_font;
+    qint32 m_foreColor;
+    qint32 m_backColor;
+};
+
+} // namespace tellora
