@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# End to end: the reading line lies over the script as a translucent band, so the text
+# under it stays visible.
+#   e2e_band.sh /path/to/tellora
+# Runs its own Xvfb server (xvfb-run -a) and a throw-away XDG_CONFIG_HOME, opens a long
+# script, takes a screenshot and checks the band's pixels: a blend of the line colour with
+# the background and with the darker text, never the line colour alone.
+set -euo pipefail
+
+program=${1:?usage: e2e_band.sh /path/to/tellora}
+[[ -x $program ]] || { echo "FAIL: $program is not an executable"; exit 1; }
+
+if [[ -z ${TELLORA_E2E_UNDER_XVFB:-} ]]; then
+    for tool in xvfb-run xdotool import python3; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed"; exit 77; }
+    done
+    exec env TELLORA_E2E_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export XDG_CONFIG_HOME=$work/config
+export QT_QPA_PLATFORM=xcb
+
+# A script long enough to fill the prompter area with text, lines ending in CR LF.
+script=$work/script.txt
+for i in $(seq 1 120); do
+    printf 'Line %d: the presenter reads this sentence aloud, word by word, at an even pace.\r\n' "$i"
+done >"$script"
+
+"$program" "$script" >"$work/program.log" 2>&1 &
+pid=$!
+window=
+for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --name '^Tellora' 2>/dev/null | head -n 1) || true
+    [[ -n $window ]] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [[ -z $window ]]; then
+    echo "FAIL: no window named Tellora appeared"
+    sed 's/^/    /' "$work/program.log"
+    exit 1
+fi
+eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
+
+# Looks for rows where the line colour dominates across most of the window, then sorts
+# the pixels in them. Exit status 0 when the band is a blend, 2 when no band was found
+# yet, 1 when the band hides what lies under it.
+check_band() {
+    python3 - "$1" "$X" "$Y" "$WIDTH" "$HEIGHT" <<'PY'
+import sys
+
+path, wx, wy, ww, wh = sys.argv[1], *map(int, sys.argv[2:])
+with open(path, "rb") as f:
+    data = f.read()
+# Binary PPM (P6): magic, width, height, maximum, then RGB triples.
+fields, pos = [], 0
+while len(fields) < 4:
+    while data[pos:pos + 1].isspace():
+        pos += 1
+    if data[pos:pos + 1] == b"#":
+        pos = data.index(b"\n", pos)
+        continue
+    end = pos
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[pos:end])
+    pos = end
+pos += 1
+if fields[0] != b"P6" or int(fields[3]) != 255:
+    sys.exit("unexpected screenshot format")
+width, height = int(fields[1]), int(fields[2])
+pixels = data[pos:]
+
+def rgb(x, y):
+    i = 3 * (y * width + x)
+    return pixels[i], pixels[i + 1], pixels[i + 2]
+
+x0, x1 = max(0, wx), min(width, wx + ww)
+y0, y1 = max(0, wy), min(height, wy + wh)
+line = None  # the line colour: green by default (0, 192, 0)
+rows = []
+for y in range(y0, y1):
+    row = [rgb(x, y) for x in range(x0, x1)]
+    greenish = [p for p in row if p[1] > p[0] + 40 and p[1] > p[2] + 40]
+    if len(greenish) >= 0.6 * len(row):
+        rows.append(row)
+if not rows:
+    print("no band found in the window")
+    sys.exit(2)
+band = [p for row in rows for p in row]
+pure = sum(1 for r, g, b in band if abs(r - 0) <= 8 and abs(g - 192) <= 8 and abs(b) <= 8)
+light = sum(1 for r, g, b in band if 90 <= r <= 170 and g >= 200)  # line over background
+dark = sum(1 for r, g, b in band if r < 60 and g < 150)            # line over text
+print(f"band rows: {len(rows)}, pixels: {len(band)}, pure line colour: {pure}, "
+      f"over background: {light}, over text: {dark}")
+if light == 0:
+    print("the background does not show through the band")
+    sys.exit(1)
+if dark == 0:
+    print("no text shows through the band")
+    sys.exit(1)
+if pure > 0.9 * len(band):
+    print("the band is the line colour alone")
+    sys.exit(1)
+PY
+}
+
+status=2
+for attempt in $(seq 30); do
+    import -window root -depth 8 "$work/shot.ppm"
+    set +e
+    check_band "$work/shot.ppm" >"$work/check.txt" 2>&1
+    status=$?
+    set -e
+    [[ $status -ne 2 ]] && break
+    sleep 0.2
+done
+cat "$work/check.txt"
+if [[ $status -ne 0 ]]; then
+    echo "FAIL: the reading line is not a translucent band over the text"
+    [[ -n ${TELLORA_E2E_KEEP_SHOT:-} ]] && cp "$work/shot.ppm" "$TELLORA_E2E_KEEP_SHOT"
+    exit 1
+fi
+echo "PASS: text under the reading line shows through the band"
