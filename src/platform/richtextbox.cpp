@@ -44,7 +44,14 @@ public:
         : QObject(document)
         , m_data(data)
     {
+        setObjectName(kName);
     }
+    // Without Q_OBJECT, findChild cannot tell the type apart: the name does.
+    static SnapshotLink *of(const QTextDocument *document)
+    {
+        return static_cast<SnapshotLink *>(document->findChild<QObject *>(kName, Qt::FindDirectChildrenOnly));
+    }
+    static constexpr QLatin1StringView kName{"tellora-snapshot-link"};
     QWeakPointer<RichContentData> m_data;
 };
 
@@ -107,7 +114,7 @@ RichTextBox::RichTextBox(Mode mode, QWidget *container)
     }
     m_backColor = systemColour(5);
     SetFont(m_font);
-    adoptDocument(QSharedPointer<QTextDocument>::create());
+    adoptDocument(QSharedPointer<QTextDocument>(new QTextDocument));
     applyBackColor();
     watchContainer(container);
 }
@@ -124,6 +131,8 @@ void RichTextBox::adoptDocument(const QSharedPointer<QTextDocument> &document)
         disconnect(m_doc.get(), nullptr, this, nullptr);
         disconnect(m_doc->documentLayout(), nullptr, this, nullptr);
     }
+    // The old document stays alive until the widget has let go of it.
+    const QSharedPointer<QTextDocument> previous = m_doc;
     m_doc = document;
     if (m_mode != Mode::Editable)
         m_doc->setUndoRedoEnabled(false);
@@ -143,7 +152,7 @@ void RichTextBox::markLinesDirty()
 
 void RichTextBox::detachSnapshot()
 {
-    auto *link = m_doc->findChild<SnapshotLink *>(QString(), Qt::FindDirectChildrenOnly);
+    SnapshotLink *link = SnapshotLink::of(m_doc.get());
     if (!link)
         return;
     if (const QSharedPointer<RichContentData> data = link->m_data.toStrongRef())
@@ -293,7 +302,7 @@ void RichTextBox::SetTextRTF(const RichContent &content)
         return;
     }
     QSharedPointer<QTextDocument> document = content.m_data->document;
-    const bool free = !document->findChild<SnapshotLink *>(QString(), Qt::FindDirectChildrenOnly)
+    const bool free = !SnapshotLink::of(document.get())
                       && !document->property("tellora.adopted").toBool();
     if (m_mode == Mode::Editable || !free) {
         // An editable box changes its text without asking us, so it always gets a copy.
@@ -352,8 +361,19 @@ qint32 RichTextBox::GetLineFromChar(qint32 position) const
     const QTextLayout *layout = block.layout();
     int lineInBlock = 0;
     if (layout && layout->lineCount() > 0) {
-        const QTextLine line = layout->lineForTextPosition(pos - block.position());
-        lineInBlock = line.isValid() ? line.lineNumber() : layout->lineCount() - 1;
+        // The last line starting at or before the character. QTextLayout's own
+        // lineForTextPosition gives a line's trailing space's successor to that line.
+        const int rel = pos - block.position();
+        int lo = 0;
+        int hi = layout->lineCount() - 1;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo + 1) / 2;
+            if (layout->lineAt(mid).textStart() <= rel)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        lineInBlock = lo;
     }
     return m_firstLine[size_t(block.blockNumber())] + lineInBlock;
 }
