@@ -6,9 +6,8 @@
 
 #include <QString>
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <random>
 
 namespace {

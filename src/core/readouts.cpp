@@ -34,8 +34,8 @@ void UpdateProgress(PrompterView &view, bool bSmooth)
     view.setProgress(std::clamp(percent, 0.0f, 100.0f));
 
     const qint64 stepLength = qint64(view.speed()) * 3 + 5;
-    const qint64 remaining =
-        std::max<qint64>(roundToInt32(view.directionUp() ? double(range) - scrolled : scrolled), 0);
+    const qint64 remaining
+        = std::max<qint64>(roundToInt32(view.directionUp() ? double(range) - scrolled : scrolled), 0);
     const double steps = roundHalfEven(double(remaining) / double(std::max<qint64>(stepLength, 1)));
     const double milliseconds = steps * 20.0;
     const qint32 seconds = roundToInt32(milliseconds / 1000.0);

@@ -37,9 +37,7 @@ qint16 smoothCount(qint32 step)
 
 } // namespace
 
-ScrollEngine::ScrollEngine(PrompterView &view, const MillisecondClock &clock)
-    : m_view(view)
-    , m_clock(clock)
+ScrollEngine::ScrollEngine(PrompterView &view, const MillisecondClock &clock) : m_view(view), m_clock(clock)
 {
 }
 
@@ -67,8 +65,7 @@ void ScrollEngine::Scroll(qint16 iDir, qint32 lVal, bool bSmooth)
         for (qint16 i = 0; i < count; ++i)
             m_view.setDocumentTop(float(double(m_view.documentTop()) - double(iDir)));
     } else {
-        m_view.setDocumentTop(
-            float(double(m_view.documentTop()) - double(iDir) * double(step)));
+        m_view.setDocumentTop(float(double(m_view.documentTop()) - double(iDir) * double(step)));
     }
 
     UpdateProgress(m_view, bSmooth);

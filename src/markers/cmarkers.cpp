@@ -16,10 +16,7 @@ void checkPosition(qint32 vKey, std::size_t count)
 
 } // namespace
 
-void CMarkers::Add(Record oMarker)
-{
-    m_items.push_back(std::move(oMarker));
-}
+void CMarkers::Add(Record oMarker) { m_items.push_back(std::move(oMarker)); }
 
 void CMarkers::Remove(qint32 vKey)
 {
@@ -33,10 +30,7 @@ CMarkers::Record CMarkers::Item(qint32 vKey) const
     return m_items[std::size_t(vKey - 1)];
 }
 
-qint32 CMarkers::Count() const
-{
-    return qint32(m_items.size());
-}
+qint32 CMarkers::Count() const { return qint32(m_items.size()); }
 
 void CMarkers::Clear()
 {

@@ -12,15 +12,9 @@ namespace tellora {
 
 namespace {
 
-bool isBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n';
-}
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
-bool isDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 int hexDigit(char16_t c)
 {
@@ -34,14 +28,9 @@ int hexDigit(char16_t c)
 }
 
 // Walks the text with blanks skipped wherever they stand.
-class Cursor
-{
+class Cursor {
 public:
-    explicit Cursor(QStringView text)
-        : m_text(text)
-    {
-        skip();
-    }
+    explicit Cursor(QStringView text) : m_text(text) { skip(); }
     bool atEnd() const { return m_pos >= m_text.size(); }
     char16_t peek() const { return atEnd() ? u'\0' : m_text[m_pos].unicode(); }
     void advance()
@@ -189,8 +178,7 @@ NumericReading readDecimal(Cursor &cursor)
     return reading;
 }
 
-template<typename Int>
-std::optional<Int> toInteger(QStringView text)
+template<typename Int> std::optional<Int> toInteger(QStringView text)
 {
     const double rounded = roundHalfEven(numericValue(text));
     if (!(rounded >= double(std::numeric_limits<Int>::min())
@@ -220,20 +208,11 @@ NumericReading readNumber(QStringView text)
     return reading;
 }
 
-double numericValue(QStringView text)
-{
-    return readNumber(text).value;
-}
+double numericValue(QStringView text) { return readNumber(text).value; }
 
-std::optional<qint32> toInt32(QStringView text)
-{
-    return toInteger<qint32>(text);
-}
+std::optional<qint32> toInt32(QStringView text) { return toInteger<qint32>(text); }
 
-std::optional<qint16> toInt16(QStringView text)
-{
-    return toInteger<qint16>(text);
-}
+std::optional<qint16> toInt16(QStringView text) { return toInteger<qint16>(text); }
 
 std::optional<bool> toTruth(QStringView text)
 {
@@ -248,9 +227,6 @@ std::optional<bool> toTruth(QStringView text)
     return reading.value != 0.0;
 }
 
-QString truthText(bool value)
-{
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
+QString truthText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
 } // namespace tellora

@@ -35,9 +35,8 @@ QString textOf(const QVariant &value)
 IniSettingsStore::IniSettingsStore()
     // Qt's own per-user INI path would end in ".ini"; the file is Tellora.conf in the
     // user's configuration folder ($XDG_CONFIG_HOME, else ~/.config).
-    : IniSettingsStore(
-        QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-            .filePath(QStringLiteral("Tellora/Tellora.conf")))
+    : IniSettingsStore(QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                           .filePath(QStringLiteral("Tellora/Tellora.conf")))
 {
 }
 
@@ -76,24 +75,17 @@ void IniSettingsStore::write(const QString &section, const QString &key, const Q
 
     // QSettings does not always notice a file it cannot replace; check it as well.
     const QFileInfo file(m_settings->fileName());
-    const bool written = m_settings->status() == QSettings::NoError && file.exists()
-        && file.isWritable();
+    const bool written = m_settings->status() == QSettings::NoError && file.exists() && file.isWritable();
     if (!written && m_lastError.isEmpty())
-        m_lastError = QCoreApplication::translate(
-                          "IniSettingsStore",
-                          "The settings could not be saved to %1; changes to the appearance "
-                          "will be lost when Tellora closes.")
-                          .arg(QDir::toNativeSeparators(m_settings->fileName()));
+        m_lastError
+            = QCoreApplication::translate("IniSettingsStore",
+                                          "The settings could not be saved to %1; changes to the appearance "
+                                          "will be lost when Tellora closes.")
+                  .arg(QDir::toNativeSeparators(m_settings->fileName()));
 }
 
-QString IniSettingsStore::lastError() const
-{
-    return m_lastError;
-}
+QString IniSettingsStore::lastError() const { return m_lastError; }
 
-QString IniSettingsStore::filePath() const
-{
-    return m_settings->fileName();
-}
+QString IniSettingsStore::filePath() const { return m_settings->fileName(); }
 
 } // namespace tellora

@@ -19,25 +19,15 @@ constexpr qint16 kDefaultFontSizeValue = 28;
 constexpr char kDefaultLineColor[] = "&H0000C000&";
 constexpr qint32 kDefaultLineColorValue = 49152;
 
-QString section()
-{
-    return QString::fromLatin1(settingkeys::kSection);
-}
+QString section() { return QString::fromLatin1(settingkeys::kSection); }
 
 } // namespace
 
-ModSettings::ModSettings(SettingsStore &store)
-    : m_store(store)
-{
-}
+ModSettings::ModSettings(SettingsStore &store) : m_store(store) { }
 
-QString ModSettings::AppTitle()
-{
-    return QStringLiteral("Tellora");
-}
+QString ModSettings::AppTitle() { return QStringLiteral("Tellora"); }
 
-QString ModSettings::ReadSetting(const QString &section, const QString &key,
-                                 const QString &defaultText)
+QString ModSettings::ReadSetting(const QString &section, const QString &key, const QString &defaultText)
 {
     const QString text = m_store.read(section, key);
     if (!text.isEmpty())
@@ -62,10 +52,7 @@ qint32 colourOr(const QString &text, qint32 defaultValue)
     return toInt32(text).value_or(defaultValue);
 }
 
-bool truthOr(const QString &text, bool defaultValue)
-{
-    return toTruth(text).value_or(defaultValue);
-}
+bool truthOr(const QString &text, bool defaultValue) { return toTruth(text).value_or(defaultValue); }
 
 } // namespace
 
@@ -105,9 +92,8 @@ bool ModSettings::GetFontItalic()
 
 qint16 ModSettings::GetFontSize()
 {
-    const std::optional<qint16> size =
-        toInt16(ReadSetting(section(), QString::fromLatin1(settingkeys::kFontSize),
-                            QString::fromLatin1(kDefaultFontSize)));
+    const std::optional<qint16> size = toInt16(ReadSetting(
+        section(), QString::fromLatin1(settingkeys::kFontSize), QString::fromLatin1(kDefaultFontSize)));
     // A size of 0 points or less cannot be shown (a non-numeric text reads as 0).
     if (!size || *size <= 0)
         return kDefaultFontSizeValue;

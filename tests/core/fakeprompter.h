@@ -7,8 +7,7 @@
 #include <QString>
 
 // A simulated viewport, document, slider, direction buttons, timer and readouts.
-class FakePrompterView : public tellora::PrompterView
-{
+class FakePrompterView : public tellora::PrompterView {
 public:
     float H = 6000;
     float D = 16000; // scroll range 10000
@@ -44,8 +43,7 @@ public:
     }
 };
 
-class FakeClock : public tellora::MillisecondClock
-{
+class FakeClock : public tellora::MillisecondClock {
 public:
     quint32 ms = 0;
     quint32 now() const override { return ms; }

@@ -4,8 +4,7 @@
 
 using tellora::documentHeightFor;
 
-class TestDocumentMeasure : public QObject
-{
+class TestDocumentMeasure : public QObject {
     Q_OBJECT
 
 private slots:

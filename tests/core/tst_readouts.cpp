@@ -6,8 +6,7 @@
 using tellora::FormatTime;
 using tellora::UpdateProgress;
 
-class TestReadouts : public QObject
-{
+class TestReadouts : public QObject {
     Q_OBJECT
 
 private slots:
@@ -55,22 +54,51 @@ void TestReadouts::updateProgress_data()
     QTest::addColumn<QString>("caption");
 
     // H = 6000; D = 16000 gives R = 10000. The caption starts as "00:00".
-    QTest::newRow("nominal: start, forward") << 16000.f << 0.f << 1 << true << false << "0" << 0.f << "25" << "0:25";
-    QTest::newRow("nominal: half way, 12.5 s rounds to 12") << 16000.f << 5000.f << 1 << true << false << "0" << 50.f << "12" << "0:12";
-    QTest::newRow("nominal: 13.5 s rounds to 14") << 16000.f << 4600.f << 1 << true << false << "0" << 46.f << "14" << "0:14";
-    QTest::newRow("nominal: backward half way") << 16000.f << 5000.f << 1 << false << false << "0" << 50.f << "12" << "0:12";
-    QTest::newRow("nominal: backward from 2000") << 16000.f << 2000.f << 1 << false << false << "0" << 20.f << "5" << "0:05";
-    QTest::newRow("nominal: end of the script") << 16000.f << 10000.f << 1 << true << false << "0" << 100.f << "0" << "0:00";
-    QTest::newRow("nominal: speed 16") << 16000.f << 0.f << 16 << true << false << "0" << 0.f << "4" << "0:04";
-    QTest::newRow("smooth: empty tag is set afresh, label kept") << 16000.f << 0.f << 1 << true << true << "" << 0.f << "25" << "00:00";
-    QTest::newRow("smooth: zero tag is set afresh, label kept") << 16000.f << 0.f << 1 << true << true << "0" << 0.f << "25" << "00:00";
-    QTest::newRow("smooth: lower estimate is shown") << 16000.f << 0.f << 1 << true << true << "30" << 0.f << "25" << "0:25";
-    QTest::newRow("smooth: equal estimate is not") << 16000.f << 0.f << 1 << true << true << "25" << 0.f << "25" << "00:00";
-    QTest::newRow("smooth: higher estimate is not") << 16000.f << 0.f << 1 << true << true << "20" << 0.f << "20" << "00:00";
-    QTest::newRow("jump: higher estimate is shown") << 16000.f << 0.f << 1 << true << false << "20" << 0.f << "25" << "0:25";
-    QTest::newRow("beyond range: forward clamps") << 12000.f << 12000.f << 1 << true << false << "0" << 100.f << "0" << "0:00";
-    QTest::newRow("beyond range: backward counts to the start") << 12000.f << 12000.f << 1 << false << false << "0" << 100.f << "30" << "0:30";
-    QTest::newRow("static document: nothing") << 6000.f << 0.f << 1 << true << false << "7" << -1.f << "7" << "00:00";
+    QTest::newRow("nominal: start, forward") << 16000.f << 0.f << 1 << true << false << "0" << 0.f << "25"
+                                             << "0:25";
+    QTest::newRow("nominal: half way, 12.5 s rounds to 12")
+        << 16000.f << 5000.f << 1 << true << false << "0" << 50.f << "12"
+        << "0:12";
+    QTest::newRow("nominal: 13.5 s rounds to 14")
+        << 16000.f << 4600.f << 1 << true << false << "0" << 46.f << "14"
+        << "0:14";
+    QTest::newRow("nominal: backward half way")
+        << 16000.f << 5000.f << 1 << false << false << "0" << 50.f << "12"
+        << "0:12";
+    QTest::newRow("nominal: backward from 2000")
+        << 16000.f << 2000.f << 1 << false << false << "0" << 20.f << "5"
+        << "0:05";
+    QTest::newRow("nominal: end of the script")
+        << 16000.f << 10000.f << 1 << true << false << "0" << 100.f << "0"
+        << "0:00";
+    QTest::newRow("nominal: speed 16") << 16000.f << 0.f << 16 << true << false << "0" << 0.f << "4"
+                                       << "0:04";
+    QTest::newRow("smooth: empty tag is set afresh, label kept")
+        << 16000.f << 0.f << 1 << true << true << "" << 0.f << "25"
+        << "00:00";
+    QTest::newRow("smooth: zero tag is set afresh, label kept")
+        << 16000.f << 0.f << 1 << true << true << "0" << 0.f << "25"
+        << "00:00";
+    QTest::newRow("smooth: lower estimate is shown")
+        << 16000.f << 0.f << 1 << true << true << "30" << 0.f << "25"
+        << "0:25";
+    QTest::newRow("smooth: equal estimate is not")
+        << 16000.f << 0.f << 1 << true << true << "25" << 0.f << "25"
+        << "00:00";
+    QTest::newRow("smooth: higher estimate is not")
+        << 16000.f << 0.f << 1 << true << true << "20" << 0.f << "20"
+        << "00:00";
+    QTest::newRow("jump: higher estimate is shown")
+        << 16000.f << 0.f << 1 << true << false << "20" << 0.f << "25"
+        << "0:25";
+    QTest::newRow("beyond range: forward clamps")
+        << 12000.f << 12000.f << 1 << true << false << "0" << 100.f << "0"
+        << "0:00";
+    QTest::newRow("beyond range: backward counts to the start")
+        << 12000.f << 12000.f << 1 << false << false << "0" << 100.f << "30"
+        << "0:30";
+    QTest::newRow("static document: nothing") << 6000.f << 0.f << 1 << true << false << "7" << -1.f << "7"
+                                              << "00:00";
 }
 
 void TestReadouts::updateProgress()
@@ -97,7 +125,7 @@ void TestReadouts::updateProgress()
     if (progress < 0)
         QVERIFY(view.progressValues.isEmpty());
     else
-        QCOMPARE(view.progressValues, QList<float>{progress});
+        QCOMPARE(view.progressValues, QList<float> {progress});
     QCOMPARE(view.tag, tagAfter);
     QCOMPARE(view.caption, caption);
     QCOMPARE(view.captionRepaints, caption == QStringLiteral("00:00") ? 0 : 1);

@@ -5,8 +5,7 @@
 
 using tellora::ScrollEngine;
 
-class TestScrollEngine : public QObject
-{
+class TestScrollEngine : public QObject {
     Q_OBJECT
 
 private slots:
@@ -34,21 +33,33 @@ void TestScrollEngine::scroll_data()
 
     // H = 6000 throughout; D = 16000 gives R = 10000.
     QTest::newRow("nominal: jump forward one step") << 16000.f << 0.f << 1 << 1 << false << -8.f << true;
-    QTest::newRow("nominal: smooth forward at speed 16") << 16000.f << -100.f << 1 << 16 << true << -153.f << true;
+    QTest::newRow("nominal: smooth forward at speed 16")
+        << 16000.f << -100.f << 1 << 16 << true << -153.f << true;
     QTest::newRow("nominal: jump backward") << 16000.f << -5000.f << -1 << 200 << false << -4395.f << true;
-    QTest::newRow("limit: forward S = R-3 moves 3") << 16000.f << -9997.f << 1 << 1 << true << -10000.f << true;
-    QTest::newRow("limit: forward at the end moves nothing") << 16000.f << -10000.f << 1 << 1 << true << -10000.f << true;
-    QTest::newRow("limit: huge forward jump stops at -R") << 16000.f << 0.f << 1 << 10000000 << false << -10000.f << true;
-    QTest::newRow("limit: huge backward jump stops at 0") << 16000.f << -5000.f << -1 << 10000000 << false << 0.f << true;
-    QTest::newRow("limit: backward 605 with S = 300 ends at 0") << 16000.f << -300.f << -1 << 200 << false << 0.f << true;
+    QTest::newRow("limit: forward S = R-3 moves 3")
+        << 16000.f << -9997.f << 1 << 1 << true << -10000.f << true;
+    QTest::newRow("limit: forward at the end moves nothing")
+        << 16000.f << -10000.f << 1 << 1 << true << -10000.f << true;
+    QTest::newRow("limit: huge forward jump stops at -R")
+        << 16000.f << 0.f << 1 << 10000000 << false << -10000.f << true;
+    QTest::newRow("limit: huge backward jump stops at 0")
+        << 16000.f << -5000.f << -1 << 10000000 << false << 0.f << true;
+    QTest::newRow("limit: backward 605 with S = 300 ends at 0")
+        << 16000.f << -300.f << -1 << 200 << false << 0.f << true;
     QTest::newRow("limit: backward at the start, smooth") << 16000.f << 0.f << -1 << 1 << true << 0.f << true;
     QTest::newRow("limit: backward at the start, jump") << 16000.f << 0.f << -1 << 1 << false << 0.f << true;
-    QTest::newRow("limit: fractional S rounds the last step") << 16000.f << -2.5f << -1 << 1 << false << -0.5f << true;
-    QTest::newRow("beyond range: forward jump returns to -R") << 12000.f << -6600.f << 1 << 1 << false << -6000.f << true;
-    QTest::newRow("beyond range: smooth forward moves nothing") << 12000.f << -6600.f << 1 << 1 << true << -6600.f << true;
-    QTest::newRow("beyond range: smooth backward steps") << 12000.f << -6600.f << -1 << 1 << true << -6592.f << true;
-    QTest::newRow("direction 0 moves nothing, jump") << 16000.f << -500.f << 0 << 1 << false << -500.f << true;
-    QTest::newRow("direction 0 moves nothing, smooth") << 16000.f << -500.f << 0 << 1 << true << -500.f << true;
+    QTest::newRow("limit: fractional S rounds the last step")
+        << 16000.f << -2.5f << -1 << 1 << false << -0.5f << true;
+    QTest::newRow("beyond range: forward jump returns to -R")
+        << 12000.f << -6600.f << 1 << 1 << false << -6000.f << true;
+    QTest::newRow("beyond range: smooth forward moves nothing")
+        << 12000.f << -6600.f << 1 << 1 << true << -6600.f << true;
+    QTest::newRow("beyond range: smooth backward steps")
+        << 12000.f << -6600.f << -1 << 1 << true << -6592.f << true;
+    QTest::newRow("direction 0 moves nothing, jump")
+        << 16000.f << -500.f << 0 << 1 << false << -500.f << true;
+    QTest::newRow("direction 0 moves nothing, smooth")
+        << 16000.f << -500.f << 0 << 1 << true << -500.f << true;
     QTest::newRow("direction 2 has no limit") << 16000.f << -9997.f << 2 << 1 << false << -10013.f << true;
     QTest::newRow("static document, jump") << 6000.f << 0.f << 1 << 200 << false << 0.f << false;
     QTest::newRow("static document, smooth") << 6000.f << -20.f << -1 << 1 << true << -20.f << false;
@@ -97,7 +108,7 @@ void TestScrollEngine::smoothMovesOneTwipPerAssignment()
 
     view.topAssignments.clear();
     engine.Scroll(1, 2, false);
-    QCOMPARE(view.topAssignments, QList<float>{-62.f});
+    QCOMPARE(view.topAssignments, QList<float> {-62.f});
 }
 
 void TestScrollEngine::tickThrottle_data()
@@ -107,14 +118,14 @@ void TestScrollEngine::tickThrottle_data()
     QTest::addColumn<int>("events");
     QTest::addColumn<QList<int>>("stepEvents"); // 1-based events that take a step
 
-    QTest::newRow("19 ms then 38 ms") << 1000u << 19u << 3 << QList<int>{2};
-    QTest::newRow("20 ms: every event") << 1000u << 20u << 3 << QList<int>{1, 2, 3};
-    QTest::newRow("1 ms events: a step every 20 ms") << 1000u << 1u << 61 << QList<int>{20, 40, 60};
-    QTest::newRow("16 ms events: every second event") << 1000u << 16u << 8 << QList<int>{2, 4, 6, 8};
-    QTest::newRow("wrap: 1 ms across 2^31") << 0x7FFFFFF6u << 1u << 61 << QList<int>{20, 40, 60};
-    QTest::newRow("wrap: 16 ms across 2^31") << 0x7FFFFFF0u << 16u << 8 << QList<int>{2, 4, 6, 8};
-    QTest::newRow("wrap: 1 ms across 2^32") << 0xFFFFFFF6u << 1u << 61 << QList<int>{20, 40, 60};
-    QTest::newRow("wrap: 16 ms across 2^32") << 0xFFFFFFF0u << 16u << 8 << QList<int>{2, 4, 6, 8};
+    QTest::newRow("19 ms then 38 ms") << 1000u << 19u << 3 << QList<int> {2};
+    QTest::newRow("20 ms: every event") << 1000u << 20u << 3 << QList<int> {1, 2, 3};
+    QTest::newRow("1 ms events: a step every 20 ms") << 1000u << 1u << 61 << QList<int> {20, 40, 60};
+    QTest::newRow("16 ms events: every second event") << 1000u << 16u << 8 << QList<int> {2, 4, 6, 8};
+    QTest::newRow("wrap: 1 ms across 2^31") << 0x7FFFFFF6u << 1u << 61 << QList<int> {20, 40, 60};
+    QTest::newRow("wrap: 16 ms across 2^31") << 0x7FFFFFF0u << 16u << 8 << QList<int> {2, 4, 6, 8};
+    QTest::newRow("wrap: 1 ms across 2^32") << 0xFFFFFFF6u << 1u << 61 << QList<int> {20, 40, 60};
+    QTest::newRow("wrap: 16 ms across 2^32") << 0xFFFFFFF0u << 16u << 8 << QList<int> {2, 4, 6, 8};
 }
 
 void TestScrollEngine::tickThrottle()

@@ -4,8 +4,7 @@
 
 using tellora::CountWords;
 
-class TestCountWords : public QObject
-{
+class TestCountWords : public QObject {
     Q_OBJECT
 
 private slots:

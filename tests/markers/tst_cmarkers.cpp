@@ -11,7 +11,7 @@ namespace {
 
 CMarkers::Record marker(qint32 start, qint32 length, const char *text)
 {
-    return std::make_shared<const CMarker>(CMarker{start, length, QString::fromLatin1(text)});
+    return std::make_shared<const CMarker>(CMarker {start, length, QString::fromLatin1(text)});
 }
 
 QStringList textsOf(const CMarkers &markers)
@@ -24,8 +24,7 @@ QStringList textsOf(const CMarkers &markers)
 
 } // namespace
 
-class TestCMarkers : public QObject
-{
+class TestCMarkers : public QObject {
     Q_OBJECT
 
 private slots:
@@ -52,18 +51,18 @@ void TestCMarkers::positionsFollowAdditionsAndRemovals()
     markers.Add(marker(0, 1, "A"));
     markers.Add(marker(5, 2, "B"));
     markers.Add(marker(9, 3, "C"));
-    QCOMPARE(textsOf(markers), (QStringList{"A", "B", "C"}));
+    QCOMPARE(textsOf(markers), (QStringList {"A", "B", "C"}));
 
     markers.Remove(1);
     QCOMPARE(markers.Count(), 2);
-    QCOMPARE(textsOf(markers), (QStringList{"B", "C"}));
+    QCOMPARE(textsOf(markers), (QStringList {"B", "C"}));
 
     markers.Add(marker(20, 1, "D"));
-    QCOMPARE(textsOf(markers), (QStringList{"B", "C", "D"}));
+    QCOMPARE(textsOf(markers), (QStringList {"B", "C", "D"}));
 
     markers.Remove(3);
     markers.Remove(1);
-    QCOMPARE(textsOf(markers), QStringList{"C"});
+    QCOMPARE(textsOf(markers), QStringList {"C"});
     QCOMPARE(markers.Item(1)->lStartFrom, 9);
     QCOMPARE(markers.Item(1)->lLength, 3);
 }
@@ -113,7 +112,7 @@ void TestCMarkers::outOfRange()
 
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, markers.Item(position));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, markers.Remove(position));
-    QCOMPARE(textsOf(markers), (QStringList{"A", "B"}));
+    QCOMPARE(textsOf(markers), (QStringList {"A", "B"}));
 }
 
 void TestCMarkers::identicalMarkersAreBothKept()

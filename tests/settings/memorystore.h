@@ -7,8 +7,7 @@
 #include <QPair>
 
 // An in-memory store that remembers every write in order.
-class MemoryStore : public tellora::SettingsStore
-{
+class MemoryStore : public tellora::SettingsStore {
 public:
     QMap<QPair<QString, QString>, QString> values;
     QList<QPair<QString, QString>> writes; // (key, value) in the order written

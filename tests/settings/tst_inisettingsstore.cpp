@@ -1,5 +1,5 @@
-#include "settings/inisettingsstore.h"
 #include "settings/appearance.h"
+#include "settings/inisettingsstore.h"
 #include "settings/modsettings.h"
 
 #include <QDir>
@@ -27,8 +27,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-class TestIniSettingsStore : public QObject
-{
+class TestIniSettingsStore : public QObject {
     Q_OBJECT
 
 private slots:
@@ -70,9 +69,9 @@ void TestIniSettingsStore::defaultsLandUnderALiteralGeneralHeader()
         entries.append(QString::fromUtf8(lines.at(i)));
     entries.sort();
     const QStringList expected = {
-        "BackColor=&HC0FFFF", "FontBold=False",      "FontItalic=False",
-        "FontName=MS Sans Serif", "FontSize=28",     "FontStrikethrough=False",
-        "FontUnderline=False", "ForeColor=&H80000012&", "LineColor=&H0000C000&",
+        "BackColor=&HC0FFFF",     "FontBold=False",        "FontItalic=False",
+        "FontName=MS Sans Serif", "FontSize=28",           "FontStrikethrough=False",
+        "FontUnderline=False",    "ForeColor=&H80000012&", "LineColor=&H0000C000&",
     };
     QCOMPARE(entries, expected);
 }
@@ -81,8 +80,9 @@ void TestIniSettingsStore::handWrittenFileIsRead()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Tellora.conf");
-    QVERIFY(writeFile(path, "[General]\r\nFontSize = 12\r\nBackColor=255\r\n"
-                            "FontName=Liberation Sans, Narrow\r\nFontBold=true\r\n"));
+    QVERIFY(writeFile(path,
+                      "[General]\r\nFontSize = 12\r\nBackColor=255\r\n"
+                      "FontName=Liberation Sans, Narrow\r\nFontBold=true\r\n"));
     IniSettingsStore store(path);
     ModSettings settings(store);
 

@@ -1,6 +1,6 @@
+#include "memorystore.h"
 #include "settings/appearance.h"
 #include "settings/modsettings.h"
-#include "memorystore.h"
 
 #include <QTest>
 
@@ -14,29 +14,39 @@ using Pairs = QList<QPair<QString, QString>>;
 
 // The default texts in the start-up order of the getters.
 const Pairs kDefaultsInStartupOrder = {
-    {"ForeColor", "&H80000012&"}, {"FontName", "MS Sans Serif"}, {"FontBold", "False"},
-    {"FontItalic", "False"},      {"FontSize", "28"},            {"FontStrikethrough", "False"},
-    {"FontUnderline", "False"},   {"BackColor", "&HC0FFFF"},     {"LineColor", "&H0000C000&"},
+    {"ForeColor", "&H80000012&"}, {"FontName", "MS Sans Serif"},
+    {"FontBold", "False"},        {"FontItalic", "False"},
+    {"FontSize", "28"},           {"FontStrikethrough", "False"},
+    {"FontUnderline", "False"},   {"BackColor", "&HC0FFFF"},
+    {"LineColor", "&H0000C000&"},
 };
 
 QVariant getterResult(ModSettings &settings, const QString &key)
 {
-    if (key == "BackColor") return settings.GetBackColor();
-    if (key == "ForeColor") return settings.GetForeColor();
-    if (key == "LineColor") return settings.GetLineColor();
-    if (key == "FontName") return settings.GetFontName();
-    if (key == "FontSize") return int(settings.GetFontSize());
-    if (key == "FontBold") return settings.GetFontBold();
-    if (key == "FontItalic") return settings.GetFontItalic();
-    if (key == "FontStrikethrough") return settings.GetFontStrikethrough();
-    if (key == "FontUnderline") return settings.GetFontUnderline();
+    if (key == "BackColor")
+        return settings.GetBackColor();
+    if (key == "ForeColor")
+        return settings.GetForeColor();
+    if (key == "LineColor")
+        return settings.GetLineColor();
+    if (key == "FontName")
+        return settings.GetFontName();
+    if (key == "FontSize")
+        return int(settings.GetFontSize());
+    if (key == "FontBold")
+        return settings.GetFontBold();
+    if (key == "FontItalic")
+        return settings.GetFontItalic();
+    if (key == "FontStrikethrough")
+        return settings.GetFontStrikethrough();
+    if (key == "FontUnderline")
+        return settings.GetFontUnderline();
     return {};
 }
 
 } // namespace
 
-class TestModSettings : public QObject
-{
+class TestModSettings : public QObject {
     Q_OBJECT
 
 private slots:
@@ -50,10 +60,7 @@ private slots:
     void writtenAppearanceReadsBack();
 };
 
-void TestModSettings::appTitle()
-{
-    QCOMPARE(ModSettings::AppTitle(), QStringLiteral("Tellora"));
-}
+void TestModSettings::appTitle() { QCOMPARE(ModSettings::AppTitle(), QStringLiteral("Tellora")); }
 
 void TestModSettings::readSettingRecordsTheDefault_data()
 {
@@ -64,8 +71,10 @@ void TestModSettings::readSettingRecordsTheDefault_data()
 
     QTest::newRow("missing key") << false << QString() << "dflt" << true;
     QTest::newRow("empty text") << true << QString() << "dflt" << true;
-    QTest::newRow("a blank is not empty") << true << " " << " " << false;
-    QTest::newRow("stored text") << true << "abc" << "abc" << false;
+    QTest::newRow("a blank is not empty") << true << " "
+                                          << " " << false;
+    QTest::newRow("stored text") << true << "abc"
+                                 << "abc" << false;
 }
 
 void TestModSettings::readSettingRecordsTheDefault()
@@ -81,7 +90,7 @@ void TestModSettings::readSettingRecordsTheDefault()
     ModSettings settings(store);
 
     QCOMPARE(settings.ReadSetting("Other", "Key", "dflt"), result);
-    const Pairs expectedWrites = written ? Pairs{{"Key", "dflt"}} : Pairs{};
+    const Pairs expectedWrites = written ? Pairs {{"Key", "dflt"}} : Pairs {};
     QCOMPARE(store.writes, expectedWrites);
     QCOMPARE(store.values.value({"Other", "Key"}), result);
 }
@@ -121,28 +130,50 @@ void TestModSettings::getters_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QVariant>("value");
 
-    QTest::newRow("colour: hex FF") << "BackColor" << "&HFF" << QVariant(255);
-    QTest::newRow("colour: decimal 255") << "BackColor" << "255" << QVariant(255);
-    QTest::newRow("colour: short hex FFFF") << "LineColor" << "&HFFFF" << QVariant(-1);
-    QTest::newRow("colour: closed hex FFFF") << "LineColor" << "&HFFFF&" << QVariant(65535);
-    QTest::newRow("colour: negative decimal") << "ForeColor" << "-2147483630" << QVariant(-2147483630);
-    QTest::newRow("colour: number then text") << "BackColor" << "255 pale" << QVariant(255);
-    QTest::newRow("robustness: colour hex beyond 32 bits") << "BackColor" << "&H1FFFFFFFF" << QVariant(12648447);
-    QTest::newRow("robustness: colour decimal beyond 32 bits") << "ForeColor" << "4294967296" << QVariant(-2147483630);
-    QTest::newRow("robustness: colour without a number") << "LineColor" << "green" << QVariant(49152);
-    QTest::newRow("size: 10.5 rounds to 10") << "FontSize" << "10.5" << QVariant(10);
-    QTest::newRow("size: 11.5 rounds to 12") << "FontSize" << "11.5" << QVariant(12);
-    QTest::newRow("size: spaced digits") << "FontSize" << " 2 4" << QVariant(24);
-    QTest::newRow("robustness: size beyond 16 bits") << "FontSize" << "40000" << QVariant(28);
-    QTest::newRow("robustness: size zero") << "FontSize" << "0" << QVariant(28);
-    QTest::newRow("robustness: size negative") << "FontSize" << "&HFFFF" << QVariant(28);
-    QTest::newRow("robustness: size not a number") << "FontSize" << "large" << QVariant(28);
-    QTest::newRow("truth: true in lower case") << "FontBold" << "true" << QVariant(true);
-    QTest::newRow("truth: TRUE") << "FontItalic" << "TRUE" << QVariant(true);
-    QTest::newRow("truth: digit one") << "FontStrikethrough" << "1" << QVariant(true);
-    QTest::newRow("truth: digit zero") << "FontUnderline" << "0" << QVariant(false);
-    QTest::newRow("robustness: truth holding other text") << "FontBold" << "bold" << QVariant(false);
-    QTest::newRow("name: kept unchanged") << "FontName" << " DejaVu Sans " << QVariant(" DejaVu Sans ");
+    QTest::newRow("colour: hex FF") << "BackColor"
+                                    << "&HFF" << QVariant(255);
+    QTest::newRow("colour: decimal 255") << "BackColor"
+                                         << "255" << QVariant(255);
+    QTest::newRow("colour: short hex FFFF") << "LineColor"
+                                            << "&HFFFF" << QVariant(-1);
+    QTest::newRow("colour: closed hex FFFF") << "LineColor"
+                                             << "&HFFFF&" << QVariant(65535);
+    QTest::newRow("colour: negative decimal") << "ForeColor"
+                                              << "-2147483630" << QVariant(-2147483630);
+    QTest::newRow("colour: number then text") << "BackColor"
+                                              << "255 pale" << QVariant(255);
+    QTest::newRow("robustness: colour hex beyond 32 bits") << "BackColor"
+                                                           << "&H1FFFFFFFF" << QVariant(12648447);
+    QTest::newRow("robustness: colour decimal beyond 32 bits") << "ForeColor"
+                                                               << "4294967296" << QVariant(-2147483630);
+    QTest::newRow("robustness: colour without a number") << "LineColor"
+                                                         << "green" << QVariant(49152);
+    QTest::newRow("size: 10.5 rounds to 10") << "FontSize"
+                                             << "10.5" << QVariant(10);
+    QTest::newRow("size: 11.5 rounds to 12") << "FontSize"
+                                             << "11.5" << QVariant(12);
+    QTest::newRow("size: spaced digits") << "FontSize"
+                                         << " 2 4" << QVariant(24);
+    QTest::newRow("robustness: size beyond 16 bits") << "FontSize"
+                                                     << "40000" << QVariant(28);
+    QTest::newRow("robustness: size zero") << "FontSize"
+                                           << "0" << QVariant(28);
+    QTest::newRow("robustness: size negative") << "FontSize"
+                                               << "&HFFFF" << QVariant(28);
+    QTest::newRow("robustness: size not a number") << "FontSize"
+                                                   << "large" << QVariant(28);
+    QTest::newRow("truth: true in lower case") << "FontBold"
+                                               << "true" << QVariant(true);
+    QTest::newRow("truth: TRUE") << "FontItalic"
+                                 << "TRUE" << QVariant(true);
+    QTest::newRow("truth: digit one") << "FontStrikethrough"
+                                      << "1" << QVariant(true);
+    QTest::newRow("truth: digit zero") << "FontUnderline"
+                                       << "0" << QVariant(false);
+    QTest::newRow("robustness: truth holding other text") << "FontBold"
+                                                          << "bold" << QVariant(false);
+    QTest::newRow("name: kept unchanged") << "FontName"
+                                          << " DejaVu Sans " << QVariant(" DejaVu Sans ");
 }
 
 void TestModSettings::getters()
@@ -171,9 +202,11 @@ void TestModSettings::saveRightAfterFirstStartWritesDecimals()
     WriteAppearance(settings, a);
 
     const Pairs expected = {
-        {"ForeColor", "-2147483630"}, {"FontName", "MS Sans Serif"}, {"FontBold", "False"},
-        {"FontItalic", "False"},      {"FontSize", "28"},            {"FontStrikethrough", "False"},
-        {"FontUnderline", "False"},   {"BackColor", "12648447"},     {"LineColor", "49152"},
+        {"ForeColor", "-2147483630"}, {"FontName", "MS Sans Serif"},
+        {"FontBold", "False"},        {"FontItalic", "False"},
+        {"FontSize", "28"},           {"FontStrikethrough", "False"},
+        {"FontUnderline", "False"},   {"BackColor", "12648447"},
+        {"LineColor", "49152"},
     };
     QCOMPARE(store.writes, expected);
 }
