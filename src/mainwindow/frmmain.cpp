@@ -1,0 +1,502 @@
+#include "mainwindow/frmmain.h"
+
+#include "commands/commandtable.h"
+#include "commands/virtualkeys.h"
+#include "commands/wheelscroller.h"
+#include "core/documentmeasure.h"
+#include "core/readouts.h"
+#include "core/rounding.h"
+#include "core/twips.h"
+#include "editor/frmedittext.h"
+#include "mainwindow/helppage.h"
+#include "mainwindow/readinglinehandles.h"
+#include "overlay/frmline.h"
+#include "platform/control.h"
+#include "platform/heightfinder.h"
+#include "platform/progressbar.h"
+#include "platform/richtextbox.h"
+#include "platform/slider.h"
+#include "platform/toolbar.h"
+#include "settings/appearanceapply.h"
+#include "settings/dlgoptions.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace tellora {
+
+namespace {
+
+constexpr float kInitialClientWidth = 8880;  // twips
+constexpr float kInitialClientHeight = 6465;
+constexpr float kProvisionalDocumentHeight = 100000000;
+constexpr float kHandlesHeight = 460; // picMove + picResize
+constexpr int kPollIntervalMs = 10;
+constexpr int kPointerIBeam = 3;
+constexpr int kMaximised = 2;
+
+TwipsBox boxOf(const QWidget *control)
+{
+    return {Left(control), Top(control), Width(control), Height(control)};
+}
+
+void place(QWidget *control, const TwipsBox &box)
+{
+    Move(control, box.left, box.top, box.width, box.height);
+}
+
+// A single local .txt or .doc file, as the file manager drags it; empty otherwise.
+QString droppedScript(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1)
+        return {};
+    const QUrl url = mime->urls().constFirst();
+    if (!url.isLocalFile())
+        return {};
+    const QString path = url.toLocalFile();
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QLatin1String("txt"), Qt::CaseInsensitive) != 0
+        && suffix.compare(QLatin1String("doc"), Qt::CaseInsensitive) != 0)
+        return {};
+    return path;
+}
+
+} // namespace
+
+FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
+    : QWidget(parent)
+    , m_engine(*this, clock ? *clock : m_steadyClock)
+    , m_settings(m_store)
+    , m_markingWorkflow(*this)
+    , m_dispatcher(*this)
+    , m_keyboard(*this, m_dispatcher)
+    , m_imgTools(ImageList::toolImages())
+    , m_ui(MainControls::create(this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setAcceptDrops(true);
+    resize(twipsToPixels(kInitialClientWidth), twipsToPixels(kInitialClientHeight));
+
+    m_timTick = createPreciseTimer(this, 1);
+    m_timTick->setObjectName(QStringLiteral("timTick"));
+    connect(m_timTick, &QTimer::timeout, this, &FrmMain::timTick_Timer);
+    m_timResize = createPreciseTimer(this, kPollIntervalMs);
+    m_timResize->setObjectName(QStringLiteral("timResize"));
+    connect(m_timResize, &QTimer::timeout, this, &FrmMain::timResize_Timer);
+
+    connect(m_ui.tlbMain, &Toolbar::ButtonClick, this, &FrmMain::RunCommand);
+    connect(m_ui.sldSpeed, &Slider::Change, this, &FrmMain::sldSpeed_Change);
+    connect(m_ui.sldSpeed, &Slider::Scroll, m_ui.txtFocus, qOverload<>(&QWidget::setFocus));
+    connect(m_ui.cmdMark, &QPushButton::clicked, this, [this] { m_markingWorkflow.cmdMark_Click(); });
+    connect(m_ui.cmdCancel, &QPushButton::clicked, this, [this] { m_markingWorkflow.cmdCancel_Click(); });
+    m_ui.txtFocus->installEventFilter(this);
+    m_ui.picBack->installEventFilter(this);
+    m_handles = new ReadingLineHandles(this, m_ui.picBack, m_ui.picMove, m_ui.picResize, m_ui.picLine, this);
+
+    Form_Load();
+    m_timResize->start();
+}
+
+FrmMain::~FrmMain() = default;
+
+void FrmMain::Form_Load()
+{
+    InitMain();
+    m_ui.rtDoc->Move(0, 0, Width(m_ui.picBack), kProvisionalDocumentHeight);
+}
+
+void FrmMain::InitMain()
+{
+    setWindowTitle(ModSettings::AppTitle());
+    m_ui.tlbMain->SetImageList(&m_imgTools);
+    for (const CommandInfo &command : commandTable()) {
+        const QString key = QLatin1String(command.key);
+        QToolButton *button = m_ui.tlbMain->AddButton(key, commandCaption(command), QLatin1String(command.imageKey));
+        m_ui.tlbMain->SetToolTipText(key, commandToolTip(command));
+        button->setAccessibleName(commandCaption(command).trimmed());
+    }
+    // The scroller finds out whether the desktop has a wheel.
+    m_wheel = new WheelScroller(
+        m_ui.picBack, [this](int iDir) { Scroll(qint16(iDir), 200, false); },
+        [this] { m_ui.txtFocus->setFocus(); }, this);
+    timeBeginPeriod(1);
+    m_timTick->stop();
+    m_frmLine = new FrmLine(this, m_ui.picBack, m_ui.picLine);
+    m_frmLine->show();
+    SetMousePointer(m_ui.picBack, kPointerIBeam);
+    SetHeight(m_ui.picMove, kHandlesHeight - Height(m_ui.picResize));
+    m_ui.optUp->setIcon(m_imgTools.ExtractIcon(QStringLiteral("Up")));
+    m_ui.optDown->setIcon(m_imgTools.ExtractIcon(QStringLiteral("Down")));
+    m_markers.Clear();
+    m_ui.cmdCancel->setIcon(m_imgTools.ExtractIcon(QStringLiteral("Cancel")));
+    m_ui.cmdMark->setIcon(m_imgTools.ExtractIcon(QStringLiteral("Mark")));
+    m_appearance = ReadAppearance(m_settings);
+    ApplyAppearance(m_appearance, *m_ui.rtDoc, *m_ui.picLine, *m_ui.picBack);
+}
+
+// The settings could not be read or written: said once, after the window shows, and
+// the program goes on with the values it has.
+void FrmMain::tellStoreFailure()
+{
+    const QString error = m_store.lastError();
+    if (error.isEmpty() || m_storeFailureTold)
+        return;
+    m_storeFailureTold = true;
+    QMessageBox::warning(this, tr("Settings"),
+                         tr("Tellora could not use its settings file %1:\n%2\n\n"
+                            "The prompter works, but font and colour choices will not be kept.")
+                             .arg(m_store.filePath(), error));
+}
+
+void FrmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_ui.picBack->setFocus();
+    if (!m_store.lastError().isEmpty())
+        QTimer::singleShot(0, this, &FrmMain::tellStoreFailure);
+}
+
+void FrmMain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ArrangeControls();
+}
+
+void FrmMain::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Minimising changes no size in Qt; the layout runs for it all the same.
+    if (event->type() == QEvent::WindowStateChange)
+        ArrangeControls();
+}
+
+void FrmMain::timResize_Timer()
+{
+    // Whole twips, so one layout settles the comparison until the width changes again.
+    const qint32 width = roundToInt32(OuterWidth(this));
+    if (width == m_lastWidth)
+        return;
+    m_lastWidth = width;
+    ArrangeControls();
+}
+
+void FrmMain::ArrangeControls()
+{
+    MainLayout g;
+    g.clientWidth = ClientWidth(this);
+    g.clientHeight = ClientHeight(this);
+    g.outerWidth = OuterWidth(this);
+    g.toolbarHeight = m_ui.tlbMain->ButtonHeightForWidth(g.clientWidth);
+    g.fullScreen = m_fullScreen;
+    g.tlbMain = boxOf(m_ui.tlbMain);
+    g.picPanel = boxOf(m_ui.picPanel);
+    g.sldSpeed = boxOf(m_ui.sldSpeed);
+    g.optUp = boxOf(m_ui.optUp);
+    g.optDown = boxOf(m_ui.optDown);
+    g.prgDoc = boxOf(m_ui.prgDoc);
+    g.lblToGo = boxOf(m_ui.lblToGo);
+    g.lblWords = boxOf(m_ui.lblWords);
+    g.picMark = boxOf(m_ui.picMark);
+    g.cmdCancel = boxOf(m_ui.cmdCancel);
+    g.cmdMark = boxOf(m_ui.cmdMark);
+    g.picBack = boxOf(m_ui.picBack);
+    g.picMove = boxOf(m_ui.picMove);
+    g.picResize = boxOf(m_ui.picResize);
+    g.picLine = boxOf(m_ui.picLine);
+    g.lineColour = BackColor(m_ui.picLine);
+    const bool complete = arrangeMainLayout(g);
+    applyLayout(complete, g);
+}
+
+void FrmMain::applyLayout(bool complete, const MainLayout &g)
+{
+    place(m_ui.tlbMain, g.tlbMain);
+    if (!g.fullScreen) {
+        place(m_ui.picPanel, g.picPanel);
+        place(m_ui.sldSpeed, g.sldSpeed);
+        place(m_ui.optUp, g.optUp);
+        place(m_ui.optDown, g.optDown);
+        place(m_ui.prgDoc, g.prgDoc);
+        place(m_ui.lblToGo, g.lblToGo);
+        place(m_ui.lblWords, g.lblWords);
+        place(m_ui.picMark, g.picMark);
+        place(m_ui.cmdCancel, g.cmdCancel);
+        place(m_ui.cmdMark, g.cmdMark);
+    }
+    if (!complete)
+        return; // too short: the prompter area keeps the last complete layout
+    place(m_ui.picBack, g.picBack);
+    m_ui.rtDoc->SetWidth(g.picBack.width);
+    SizeDocument();
+    place(m_ui.picMove, g.picMove);
+    SetBackColor(m_ui.picMove, g.handleColour);
+    place(m_ui.picResize, g.picResize);
+    SetBackColor(m_ui.picResize, g.handleColour);
+    place(m_ui.picLine, g.picLine);
+    SetTag(m_ui.lblToGo, QStringLiteral("0"));
+    UpdateProgress(*this, false);
+}
+
+void FrmMain::SizeDocument()
+{
+    const float lineHeight = MeasureLineHeight(m_ui.lblHeightFinder, *m_ui.rtDoc);
+    const qint32 lastLine = m_ui.rtDoc->GetLineFromChar(m_ui.rtDoc->TextLength());
+    m_ui.rtDoc->SetHeight(documentHeightFor(lineHeight, lastLine, Height(m_ui.picBack)));
+}
+
+void FrmMain::ToggleFullScreen(bool bOn)
+{
+    if (bOn) {
+        // The flag comes first so the layout the state change causes sees the new mode.
+        m_fullScreen = true;
+        m_ui.tlbMain->hide();
+        m_ui.picPanel->hide();
+        m_savedWindowState = WindowStateCode(this);
+        SetWindowStateCode(this, kMaximised);
+    } else {
+        m_fullScreen = false;
+        m_ui.tlbMain->show();
+        m_ui.picPanel->show();
+        SetWindowStateCode(this, m_savedWindowState);
+    }
+    resizeHandling();
+}
+
+void FrmMain::RunCommand(const QString &key)
+{
+    m_dispatcher.RunCommand(key);
+}
+
+void FrmMain::HandleKey(qint16 KeyCode, qint16 Shift)
+{
+    m_keyboard.HandleKey(KeyCode, Shift);
+}
+
+void FrmMain::Scroll(qint16 iDir, qint32 lVal, bool bSmooth)
+{
+    m_engine.Scroll(iDir, lVal, bSmooth);
+}
+
+void FrmMain::timTick_Timer()
+{
+    m_engine.Tick();
+}
+
+bool FrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool fromPicBack = watched == m_ui.picBack;
+    if (!fromPicBack && watched != m_ui.txtFocus)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // A key the marking copy did not use travels on to picBack: not picBack's own.
+        const QWidget *focus = QApplication::focusWidget();
+        if (fromPicBack && focus && focus != m_ui.picBack && m_ui.picBack->isAncestorOf(focus))
+            break;
+        keyDown(static_cast<QKeyEvent *>(event), fromPicBack);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (fromPicBack)
+            m_picBackPressed = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (fromPicBack && m_picBackPressed) {
+            m_picBackPressed = false;
+            if (m_ui.picBack->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
+                picBack_Click();
+        }
+        break;
+    default:
+        break;
+    }
+    return false; // the key or click still reaches the control
+}
+
+void FrmMain::keyDown(QKeyEvent *event, bool fromPicBack)
+{
+    const bool wasFullScreen = m_fullScreen;
+    HandleKey(virtualKeyFromQt(event->key()), shiftMaskFromQt(event->modifiers()));
+    // picBack's KeyPress: a typed character leaves full-screen mode, but only a mode that
+    // was on before this key went down (Enter must not enter and leave in one press).
+    if (fromPicBack && !event->text().isEmpty() && wasFullScreen && m_fullScreen && !m_closing)
+        ToggleFullScreen(false);
+}
+
+// A new speed makes the next refresh take the time-left reference afresh.
+void FrmMain::sldSpeed_Change()
+{
+    SetTag(m_ui.lblToGo, QStringLiteral("0"));
+}
+
+void FrmMain::picBack_Click()
+{
+    if (m_fullScreen)
+        ToggleFullScreen(false);
+}
+
+QString FrmMain::openScript(const QString &path)
+{
+    StopPrompter();
+    const QString error = FrmEditText::loadScriptInto(path, m_ui.rtDoc, m_ui.lblWords);
+    if (!error.isEmpty()) {
+        QMessageBox::warning(this, tr("Open Script"), error);
+        return error;
+    }
+    documentToTop();
+    resizeHandling();
+    return {};
+}
+
+void FrmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!marking() && !droppedScript(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QWidget::dragEnterEvent(event);
+}
+
+void FrmMain::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedScript(event->mimeData());
+    if (marking() || path.isEmpty()) {
+        QWidget::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    openScript(path);
+}
+
+void FrmMain::closeEvent(QCloseEvent *event)
+{
+    // The wheel is handled event by event, so no loop has to be told to end first.
+    // The close is never refused.
+    event->accept();
+    if (m_closing)
+        return;
+    m_closing = true;
+    Form_Unload();
+}
+
+void FrmMain::Form_Unload()
+{
+    timeEndPeriod(1);
+    m_timTick->stop();
+    m_timResize->stop();
+    m_markers.Clear();
+    // Every other window of the program goes with this one; nothing is saved.
+    const auto windows = findChildren<QWidget *>();
+    for (QWidget *window : windows) {
+        if (window->isWindow() && window->isVisible())
+            window->close();
+    }
+}
+
+// --- PrompterView -------------------------------------------------------------------
+
+float FrmMain::viewportHeight() const { return Height(m_ui.picBack); }
+float FrmMain::documentHeight() const { return m_ui.rtDoc->Height(); }
+float FrmMain::documentTop() const { return m_ui.rtDoc->Top(); }
+void FrmMain::setDocumentTop(float top) { m_ui.rtDoc->SetTop(top); }
+qint32 FrmMain::speed() const { return m_ui.sldSpeed->Value(); }
+bool FrmMain::directionUp() const { return m_ui.optUp->isChecked(); }
+
+void FrmMain::setTickEnabled(bool enabled)
+{
+    if (enabled)
+        m_timTick->start();
+    else
+        m_timTick->stop();
+}
+
+// The readouts are refreshed every millisecond while running: an unchanged value must
+// not cost a repaint.
+void FrmMain::setProgress(float percent)
+{
+    if (m_ui.prgDoc->Value() != percent)
+        m_ui.prgDoc->SetValue(percent);
+}
+
+QString FrmMain::timeLeftTag() const { return Tag(m_ui.lblToGo); }
+void FrmMain::setTimeLeftTag(const QString &tag) { SetTag(m_ui.lblToGo, tag); }
+
+void FrmMain::setTimeLeftCaption(const QString &caption)
+{
+    if (m_ui.lblToGo->text() == caption)
+        return;
+    m_ui.lblToGo->setText(caption);
+    m_ui.lblToGo->repaint();
+}
+
+// --- MarkingHost ----------------------------------------------------------------------
+
+float FrmMain::lineHeight() const { return Height(m_ui.lblHeightFinder); }
+void FrmMain::updateProgress(bool bSmooth) { UpdateProgress(*this, bSmooth); }
+
+// --- CommandHost ----------------------------------------------------------------------
+
+void FrmMain::StartPrompter() { m_engine.StartPrompter(); }
+void FrmMain::StopPrompter() { m_engine.StopPrompter(); }
+int FrmMain::speedValue() const { return m_ui.sldSpeed->Value(); }
+int FrmMain::speedMin() const { return m_ui.sldSpeed->Min(); }
+int FrmMain::speedMax() const { return m_ui.sldSpeed->Max(); }
+void FrmMain::setSpeedValue(int value) { m_ui.sldSpeed->SetValue(value); }
+
+void FrmMain::setDirectionUp(bool up)
+{
+    (up ? m_ui.optUp : m_ui.optDown)->setChecked(true);
+}
+
+void FrmMain::showEditText()
+{
+    FrmEditText editor(this);
+    editor.rtDoc = m_ui.rtDoc;
+    editor.lblWords = m_ui.lblWords;
+    ShowModal(&editor, this);
+}
+
+void FrmMain::showOptions()
+{
+    DlgOptions options(this);
+    options.rtfMain = m_ui.rtDoc;
+    options.picLine = m_ui.picLine;
+    ShowModal(&options, this);
+}
+
+void FrmMain::resizeHandling() { ArrangeControls(); }
+void FrmMain::documentToTop() { m_ui.rtDoc->SetTop(0); }
+
+void FrmMain::SaveAppearance()
+{
+    m_appearance = CaptureAppearance(*m_ui.rtDoc, *m_ui.picLine);
+    WriteAppearance(m_settings, m_appearance);
+    if (!m_store.lastError().isEmpty()) {
+        m_storeFailureTold = false;
+        tellStoreFailure();
+    }
+}
+
+void FrmMain::ShowHelp() { ShowHelpPage(this); }
+void FrmMain::closeWindow() { close(); }
+void FrmMain::BeginMarking() { m_markingWorkflow.BeginMarking(); }
+void FrmMain::cancelMarking() { m_markingWorkflow.cmdCancel_Click(); }
+void FrmMain::UnmarkMarker() { m_markingWorkflow.UnmarkMarker(); }
+void FrmMain::JumpToMarker() { m_markingWorkflow.JumpToMarker(); }
+void FrmMain::ClearAllMarkers() { m_markingWorkflow.ClearAllMarkers(); }
+
+} // namespace tellora

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "commands/commanddispatcher.h"
+#include "commands/commandhost.h"
+#include "commands/keyboardhandler.h"
+#include "core/prompterview.h"
+#include "core/scrollengine.h"
+#include "mainwindow/maincontrols.h"
+#include "mainwindow/mainlayout.h"
+#include "markers/cmarkers.h"
+#include "markers/markinghost.h"
+#include "markers/markingworkflow.h"
+#include "platform/imagelist.h"
+#include "platform/platform.h"
+#include "settings/appearance.h"
+#include "settings/inisettingsstore.h"
+#include "settings/modsettings.h"
+
+#include <QWidget>
+
+class QKeyEvent;
+class QTimer;
+
+namespace tellora {
+
+class FrmLine;
+class MillisecondClock;
+class ReadingLineHandles;
+class WheelScroller;
+
+// The main window: the prompter area with the script, the control panel, the marking
+// panel and the toolbar, laid out by hand. It owns the scroll engine, the settings, the
+// markers and the marking workflow, and is the composition root of the other windows.
+class FrmMain : public QWidget, public PrompterView, public MarkingHost, private CommandHost
+{
+    Q_OBJECT
+
+public:
+    // clock: the millisecond counter for the engine (tests pass their own); the window's
+    // steady clock when null.
+    explicit FrmMain(const MillisecondClock *clock = nullptr, QWidget *parent = nullptr);
+    ~FrmMain() override;
+
+    void RunCommand(const QString &key);
+    void HandleKey(qint16 KeyCode, qint16 Shift);
+    void Scroll(qint16 iDir, qint32 lVal, bool bSmooth) override;
+    void ToggleFullScreen(bool bOn) override;
+    void ArrangeControls();
+
+    bool running() const override { return m_engine.running(); }
+    bool fullScreen() const override { return m_fullScreen; }
+    bool marking() const override { return m_markingWorkflow.marking(); }
+    const Appearance &appearance() const { return m_appearance; }
+
+    // Loads a .txt or .doc script as the editor's Open File and Done would, lays the
+    // window out and shows the script from its start. Empty on success, else the
+    // message (which has been shown to the user).
+    QString openScript(const QString &path);
+
+    // Timer handlers, public so tests can step them with their own clock.
+    void timTick_Timer();
+    void timResize_Timer();
+
+    // PrompterView
+    float viewportHeight() const override;
+    float documentHeight() const override;
+    float documentTop() const override;
+    void setDocumentTop(float top) override;
+    qint32 speed() const override;
+    bool directionUp() const override;
+    void setTickEnabled(bool enabled) override;
+    void setProgress(float percent) override;
+    QString timeLeftTag() const override;
+    void setTimeLeftTag(const QString &tag) override;
+    void setTimeLeftCaption(const QString &caption) override;
+
+    // MarkingHost
+    RichTextBox *documentBox() override { return m_ui.rtDoc; }
+    RichTextBox *mirrorBox() override { return m_ui.rtMirror; }
+    QWidget *controlPanel() override { return m_ui.picPanel; }
+    QWidget *markingPanel() override { return m_ui.picMark; }
+    QWidget *viewport() override { return m_ui.picBack; }
+    CMarkers &markers() override { return m_markers; }
+    float lineHeight() const override;
+    qint32 foreColor() const override { return m_appearance.foreColor; }
+    void updateProgress(bool bSmooth) override;
+    QWidget *dialogOwner() override { return this; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void Form_Load();
+    void InitMain();
+    void Form_Unload();
+    void SizeDocument();
+    void applyLayout(bool complete, const MainLayout &layout);
+    void keyDown(QKeyEvent *event, bool fromPicBack);
+    void picBack_Click();
+    void sldSpeed_Change();
+    void tellStoreFailure();
+
+    // CommandHost
+    void StartPrompter() override;
+    void StopPrompter() override;
+    int speedValue() const override;
+    int speedMin() const override;
+    int speedMax() const override;
+    void setSpeedValue(int value) override;
+    void setDirectionUp(bool up) override;
+    void showEditText() override;
+    void showOptions() override;
+    void resizeHandling() override;
+    void documentToTop() override;
+    void SaveAppearance() override;
+    void ShowHelp() override;
+    void closeWindow() override;
+    void BeginMarking() override;
+    void cancelMarking() override;
+    void UnmarkMarker() override;
+    void JumpToMarker() override;
+    void ClearAllMarkers() override;
+
+    SteadyClock m_steadyClock;
+    ScrollEngine m_engine;
+    IniSettingsStore m_store;
+    ModSettings m_settings;
+    Appearance m_appearance;
+    CMarkers m_markers;
+    MarkingWorkflow m_markingWorkflow;
+    CommandDispatcher m_dispatcher;
+    KeyboardHandler m_keyboard;
+    ImageList m_imgTools;
+    MainControls m_ui;
+
+    QTimer *m_timTick = nullptr;
+    QTimer *m_timResize = nullptr;
+    FrmLine *m_frmLine = nullptr;
+    ReadingLineHandles *m_handles = nullptr;
+    WheelScroller *m_wheel = nullptr;
+
+    bool m_fullScreen = false;
+    qint32 m_savedWindowState = 0;
+    qint32 m_lastWidth = 0;      // outer width (whole twips) the poll saw last
+    bool m_shown = false;
+    bool m_closing = false;
+    bool m_storeFailureTold = false;
+    bool m_picBackPressed = false;
+};
+
+} // namespace tellora
