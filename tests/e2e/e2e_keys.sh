@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# End to end: keys typed on a real X server drive the prompter, and Esc ends it cleanly.
+#   e2e_keys.sh /path/to/tellora
+# Runs its own Xvfb server (xvfb-run -a) and a throw-away XDG_CONFIG_HOME, opens a long
+# script from the command line, presses End and checks that the script moved (the
+# screen changed), presses Esc and checks that the program exited with status 0 and
+# that the first start stored the nine default settings.
+set -euo pipefail
+
+program=${1:?usage: e2e_keys.sh /path/to/tellora}
+[[ -x $program ]] || { echo "FAIL: $program is not an executable"; exit 1; }
+
+if [[ -z ${TELLORA_E2E_UNDER_XVFB:-} ]]; then
+    for tool in xvfb-run xdotool import cmp; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed"; exit 77; }
+    done
+    exec env TELLORA_E2E_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export XDG_CONFIG_HOME=$work/config
+export QT_QPA_PLATFORM=xcb
+conf=$XDG_CONFIG_HOME/Tellora/Tellora.conf
+
+fail() {
+    echo "FAIL: $*"
+    sed 's/^/    /' "$work/program.log"
+    exit 1
+}
+
+# Far longer than the window, lines ending in CR LF, every line different.
+script=$work/script.txt
+for i in $(seq 1 400); do
+    printf 'Line %d of the speech, read aloud at an even pace.\r\n' "$i"
+done >"$script"
+
+"$program" "$script" >"$work/program.log" 2>&1 &
+pid=$!
+window=
+for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --name '^Tellora$' 2>/dev/null | head -n 1) || true
+    [[ -n $window ]] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+[[ -n $window ]] || fail "no window named Tellora appeared"
+
+# Takes a screenshot into $1 as soon as two in a row agree (the window has settled).
+settled_shot() {
+    local previous=$work/previous.ppm
+    import -window root "$previous"
+    for _ in $(seq 50); do
+        sleep 0.1
+        import -window root "$1"
+        cmp -s "$previous" "$1" && return 0
+        cp "$1" "$previous"
+    done
+    return 1
+}
+
+xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+settled_shot "$work/before.ppm" || fail "the window never stopped changing"
+
+xdotool key --clearmodifiers End
+moved=
+for _ in $(seq 50); do
+    sleep 0.1
+    import -window root "$work/after.ppm"
+    if ! cmp -s "$work/before.ppm" "$work/after.ppm"; then
+        moved=yes
+        break
+    fi
+done
+[[ -n $moved ]] || fail "End did not move the script"
+
+xdotool key --clearmodifiers Escape
+status=
+for _ in $(seq 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+        set +e
+        wait "$pid"
+        status=$?
+        set -e
+        pid=
+        break
+    fi
+    sleep 0.1
+done
+[[ -n $status ]] || fail "Esc did not end the program"
+[[ $status -eq 0 ]] || fail "the program exited with status $status"
+
+[[ -f $conf ]] || fail "no settings file at $conf"
+for line in 'BackColor=&HC0FFFF' 'ForeColor=&H80000012&' 'FontName=MS Sans Serif' 'FontBold=False' \
+    'FontItalic=False' 'FontSize=28' 'FontStrikethrough=False' 'FontUnderline=False' 'LineColor=&H0000C000&'; do
+    grep -Fxq -- "$line" "$conf" || fail "the settings file lacks \"$line\": $(cat "$conf")"
+done
+echo "PASS: End moved the script, Esc ended the program with status 0, defaults stored"
