@@ -14,7 +14,6 @@
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 
 using namespace tellora;
@@ -22,8 +21,7 @@ using namespace tellora;
 namespace {
 
 // A window with a script under the line, as the prompter shows it.
-struct Scene
-{
+struct Scene {
     Scene()
     {
         window.resize(640, 480);
@@ -46,8 +44,7 @@ struct Scene
 };
 
 // The naive band: geometry and colour set on every tick.
-class NaiveBand : public QWidget
-{
+class NaiveBand : public QWidget {
 public:
     using QWidget::QWidget;
     QColor colour;

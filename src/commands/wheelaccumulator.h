@@ -6,8 +6,7 @@ namespace tellora {
 // whole notches. High-resolution wheels and touchpads send many small deltas; they add up
 // until a full notch. Turning the other way drops what was gathered in the old direction,
 // so a reversal responds as quickly as a fresh turn.
-class WheelAccumulator
-{
+class WheelAccumulator {
 public:
     static constexpr int kNotch = 120;
 

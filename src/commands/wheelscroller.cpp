@@ -8,13 +8,10 @@
 
 namespace tellora {
 
-WheelScroller::WheelScroller(QWidget *picBack, std::function<void(int iDir)> scroll, std::function<void()> focus,
-                             QObject *parent)
-    : QObject(parent)
-    , m_picBack(picBack)
-    , m_scroll(std::move(scroll))
-    , m_focus(std::move(focus))
-    , m_wheelPresent(detectWheelPresent())
+WheelScroller::WheelScroller(QWidget *picBack, std::function<void(int iDir)> scroll,
+                             std::function<void()> focus, QObject *parent)
+    : QObject(parent), m_picBack(picBack), m_scroll(std::move(scroll)), m_focus(std::move(focus)),
+      m_wheelPresent(detectWheelPresent())
 {
     watch(m_picBack);
 }

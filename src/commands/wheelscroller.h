@@ -15,8 +15,7 @@ namespace tellora {
 
 // Mouse wheel over the viewport (picBack and everything inside it): one
 // scroll(-sign) call per notch of 120 angle units (small deltas accumulate), then focus().
-class WheelScroller : public QObject
-{
+class WheelScroller : public QObject {
     Q_OBJECT
 
 public:

@@ -11,16 +11,15 @@ enum class DragSource { Other, Move, Resize };
 
 // What lies under the pointer during a drag or at its drop.
 enum class DropTarget {
-    Other,       // rtDoc, picResize, the panel, the toolbar, outside the window: no handling
-    Window,      // the main window's uncovered surface
-    MoveHandle,  // picMove
+    Other, // rtDoc, picResize, the panel, the toolbar, outside the window: no handling
+    Window, // the main window's uncovered surface
+    MoveHandle, // picMove
     BackSurface, // picBack's own surface, not a control inside it
 };
 
 // The geometry the drops read and write, in twips. The handles lie in the window's inner
 // coordinates, the line in picBack's.
-struct HandleGeometry
-{
+struct HandleGeometry {
     float moveTop = 0;
     float moveHeight = 0;
     float resizeTop = 0;
@@ -45,8 +44,7 @@ DragSource dragSourceNamed(const QString &controlName);
 // The source's new pointer while it is over target, or nothing when it keeps its shape.
 std::optional<int> dragOverPointer(DragSource source, DropTarget target);
 
-struct DropOutcome
-{
+struct DropOutcome {
     bool geometryChanged = false;
     std::optional<int> pointer; // the source's new pointer shape, if the drop sets one
 };

@@ -15,15 +15,10 @@ namespace tellora {
 // Qt has no drag-and-drop of controls: a button press on a handle starts a drag that the
 // press's implicit mouse grab carries to the release. The control under the pointer is
 // found from the window's geometry, since the script box lets the pointer through.
-ReadingLineHandles::ReadingLineHandles(QWidget *window, QWidget *picBack, QWidget *picMove, QWidget *picResize,
-                                       QWidget *picLine, QObject *parent)
-    : QObject(parent)
-    , m_window(window)
-    , m_picBack(picBack)
-    , m_picMove(picMove)
-    , m_picResize(picResize)
-    , m_picLine(picLine)
-    , m_outline(new QRubberBand(QRubberBand::Rectangle, picMove->parentWidget()))
+ReadingLineHandles::ReadingLineHandles(QWidget *window, QWidget *picBack, QWidget *picMove,
+                                       QWidget *picResize, QWidget *picLine, QObject *parent)
+    : QObject(parent), m_window(window), m_picBack(picBack), m_picMove(picMove), m_picResize(picResize),
+      m_picLine(picLine), m_outline(new QRubberBand(QRubberBand::Rectangle, picMove->parentWidget()))
 {
     m_outline->setObjectName(QStringLiteral("dragOutline"));
     m_outline->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -118,7 +113,7 @@ DropTarget ReadingLineHandles::targetAt(QPointF globalPos, float &y) const
     }
     if (hit == m_picBack)
         return overControlInBack(m_picBack->mapFrom(inner, point.toPoint())) ? DropTarget::Other
-                                                                               : DropTarget::BackSurface;
+                                                                             : DropTarget::BackSurface;
     return DropTarget::Other;
 }
 

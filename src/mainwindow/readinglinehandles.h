@@ -13,8 +13,7 @@ namespace tellora {
 // Dragging of the reading-line handles picMove and picResize: drag-over and drop
 // notifications delivered to the control under the pointer, and the drop rules applied
 // to the handles and picLine.
-class ReadingLineHandles : public QObject
-{
+class ReadingLineHandles : public QObject {
     Q_OBJECT
 
 public:

@@ -32,11 +32,8 @@ QRect pixelRect(const QRectF &twips)
 // managers, so only a child lies exactly over the line. Moving the main window moves it.
 // m_mainWindow is the owner the band belongs to.
 FrmLine::FrmLine(QWidget *mainWindow, QWidget *picBack, QWidget *picLine)
-    : QWidget(picBack)
-    , m_mainWindow(mainWindow)
-    , m_picBack(picBack)
-    , m_picLine(picLine)
-    , m_timResize(new QTimer(this))
+    : QWidget(picBack), m_mainWindow(mainWindow), m_picBack(picBack), m_picLine(picLine),
+      m_timResize(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmLine"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -10,8 +10,7 @@ namespace tellora {
 // The reading line the presenter sees: a band of uniform 128/255 opacity in picLine's
 // colour, lying over the script at picLine's place, following it every 10 ms. Drawn
 // inside the main window above the script, transparent to mouse and keyboard.
-class FrmLine : public QWidget
-{
+class FrmLine : public QWidget {
     Q_OBJECT
 
 public:

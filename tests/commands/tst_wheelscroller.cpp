@@ -15,8 +15,7 @@ namespace {
 
 // A window with the viewport picBack (the script and a text box inside it, one control
 // added after the scroller was made) and a panel beside it.
-struct Viewport
-{
+struct Viewport {
     Viewport()
     {
         window.resize(400, 300);
@@ -65,8 +64,7 @@ bool sendWheel(QWidget *target, QPoint angleDelta, Qt::KeyboardModifiers modifie
 
 } // namespace
 
-class TestWheelScroller : public QObject
-{
+class TestWheelScroller : public QObject {
     Q_OBJECT
 
 private slots:
@@ -87,22 +85,25 @@ void TestWheelScroller::scrolls_data()
 
     const int none = int(Qt::NoModifier);
     QTest::newRow("notch away over picBack goes back")
-        << "picBack" << QList<int>{120} << none << QList<int>{-1} << 1;
+        << "picBack" << QList<int> {120} << none << QList<int> {-1} << 1;
     QTest::newRow("notch toward over the script goes forward")
-        << "rtDoc" << QList<int>{-120} << none << QList<int>{1} << 1;
+        << "rtDoc" << QList<int> {-120} << none << QList<int> {1} << 1;
     QTest::newRow("eight small deltas are one step")
-        << "rtDoc" << QList<int>{15, 15, 15, 15, 15, 15, 15, 15} << none << QList<int>{-1} << 8;
-    QTest::newRow("two notches in one event") << "picBack" << QList<int>{-240} << none << QList<int>{1, 1} << 1;
+        << "rtDoc" << QList<int> {15, 15, 15, 15, 15, 15, 15, 15} << none << QList<int> {-1} << 8;
+    QTest::newRow("two notches in one event")
+        << "picBack" << QList<int> {-240} << none << QList<int> {1, 1} << 1;
     QTest::newRow("mixed signs: the reversal starts afresh")
-        << "picBack" << QList<int>{60, -60, -60} << none << QList<int>{1} << 3;
+        << "picBack" << QList<int> {60, -60, -60} << none << QList<int> {1} << 3;
     QTest::newRow("shift makes no difference")
-        << "picBack" << QList<int>{120} << int(Qt::ShiftModifier) << QList<int>{-1} << 1;
+        << "picBack" << QList<int> {120} << int(Qt::ShiftModifier) << QList<int> {-1} << 1;
     QTest::newRow("ctrl makes no difference")
-        << "rtDoc" << QList<int>{-120} << int(Qt::ControlModifier) << QList<int>{1} << 1;
+        << "rtDoc" << QList<int> {-120} << int(Qt::ControlModifier) << QList<int> {1} << 1;
     QTest::newRow("over a text box inside picBack")
-        << "rtMirror" << QList<int>{-120, -120} << none << QList<int>{1, 1} << 2;
-    QTest::newRow("over a control added later") << "later" << QList<int>{120} << none << QList<int>{-1} << 1;
-    QTest::newRow("over the panel nothing moves") << "picPanel" << QList<int>{120, -120} << none << QList<int>{} << 0;
+        << "rtMirror" << QList<int> {-120, -120} << none << QList<int> {1, 1} << 2;
+    QTest::newRow("over a control added later")
+        << "later" << QList<int> {120} << none << QList<int> {-1} << 1;
+    QTest::newRow("over the panel nothing moves")
+        << "picPanel" << QList<int> {120, -120} << none << QList<int> {} << 0;
 }
 
 void TestWheelScroller::scrolls()
@@ -139,7 +140,7 @@ void TestWheelScroller::withoutWheel()
     // Alt may turn the wheel sideways; it still counts once a wheel is present.
     view.scroller->setWheelPresent(true);
     sendWheel(view.named(QStringLiteral("rtDoc")), QPoint(120, 0), Qt::AltModifier);
-    QCOMPARE(view.scrolls, QList<int>{-1});
+    QCOMPARE(view.scrolls, QList<int> {-1});
 }
 
 void TestWheelScroller::presence_data()
@@ -148,10 +149,11 @@ void TestWheelScroller::presence_data()
     QTest::addColumn<QList<QInputDevice::DeviceType>>("types");
     QTest::addColumn<bool>("present");
 
-    QTest::newRow("mouse") << QList<Type>{Type::Keyboard, Type::Mouse} << true;
-    QTest::newRow("touchpad") << QList<Type>{Type::TouchPad, Type::Keyboard} << true;
-    QTest::newRow("keyboard and touchscreen only") << QList<Type>{Type::Keyboard, Type::TouchScreen} << false;
-    QTest::newRow("platform lists nothing") << QList<Type>{} << true;
+    QTest::newRow("mouse") << QList<Type> {Type::Keyboard, Type::Mouse} << true;
+    QTest::newRow("touchpad") << QList<Type> {Type::TouchPad, Type::Keyboard} << true;
+    QTest::newRow("keyboard and touchscreen only")
+        << QList<Type> {Type::Keyboard, Type::TouchScreen} << false;
+    QTest::newRow("platform lists nothing") << QList<Type> {} << true;
 }
 
 void TestWheelScroller::presence()

@@ -38,8 +38,7 @@ HandleGeometry moved(float moveTop, float moveHeight, float resizeTop, float lin
 
 } // namespace
 
-class TestHandleDrops : public QObject
-{
+class TestHandleDrops : public QObject {
     Q_OBJECT
 
 private slots:
@@ -87,12 +86,14 @@ void TestHandleDrops::drop_data()
         << M << DropTarget::MoveHandle << 100.0f << moved(2410, 415, 2825, 2360, 460) << -1;
     QTest::newRow("robustness: resize on move handle above its top keeps height 0")
         << R << DropTarget::MoveHandle << -15.0f << moved(2310, 0, 2310, 2260, 45) << -1;
-    QTest::newRow("nominal: other source on move handle") << O << DropTarget::MoveHandle << 100.0f << same << -1;
+    QTest::newRow("nominal: other source on move handle")
+        << O << DropTarget::MoveHandle << 100.0f << same << -1;
     QTest::newRow("nominal: move on picBack sets size-all")
         << M << DropTarget::BackSurface << 1000.0f << same << kPointerSizeAll;
     QTest::newRow("nominal: resize on picBack sets north-south")
         << R << DropTarget::BackSurface << 1000.0f << same << kPointerSizeNS;
-    QTest::newRow("nominal: other source on picBack") << O << DropTarget::BackSurface << 1000.0f << same << -1;
+    QTest::newRow("nominal: other source on picBack")
+        << O << DropTarget::BackSurface << 1000.0f << same << -1;
     QTest::newRow("nominal: move elsewhere") << M << DropTarget::Other << 1000.0f << same << -1;
     QTest::newRow("nominal: resize elsewhere") << R << DropTarget::Other << 3000.0f << same << -1;
 }
@@ -131,7 +132,8 @@ void TestHandleDrops::dragOver_data()
     QTest::newRow("resize over window") << DragSource::Resize << DropTarget::Window << kPointerSizeNS;
     QTest::newRow("other over window") << DragSource::Other << DropTarget::Window << -1;
     QTest::newRow("move over itself") << DragSource::Move << DropTarget::MoveHandle << kPointerSizeAll;
-    QTest::newRow("resize over move handle") << DragSource::Resize << DropTarget::MoveHandle << kPointerSizeNS;
+    QTest::newRow("resize over move handle")
+        << DragSource::Resize << DropTarget::MoveHandle << kPointerSizeNS;
     QTest::newRow("move over picBack") << DragSource::Move << DropTarget::BackSurface << kPointerNoDrop;
     QTest::newRow("resize over picBack") << DragSource::Resize << DropTarget::BackSurface << kPointerNoDrop;
     QTest::newRow("other over picBack") << DragSource::Other << DropTarget::BackSurface << kPointerNoDrop;

@@ -15,8 +15,7 @@ namespace {
 // The main window as the layout leaves it, in twips chosen as whole pixels: picBack from
 // x 105 (7 px) over the handles, the script covering its top 100 px, the move handle at
 // 2310 (154 px) 420 high, the resize handle 45 (3 px) below it, the panel underneath.
-struct MainWindow
-{
+struct MainWindow {
     MainWindow()
     {
         window.resize(592, 431);
@@ -32,7 +31,8 @@ struct MainWindow
         window.show();
     }
 
-    static QWidget *makeChild(QWidget *parent, const char *name, float left, float top, float width, float height)
+    static QWidget *makeChild(QWidget *parent, const char *name, float left, float top, float width,
+                              float height)
     {
         auto *child = new QWidget(parent);
         child->setObjectName(QLatin1String(name));
@@ -51,8 +51,7 @@ struct MainWindow
     std::unique_ptr<ReadingLineHandles> handles;
 };
 
-struct Geometry
-{
+struct Geometry {
     float moveTop, moveHeight, resizeTop, lineTop, lineHeight;
 };
 
@@ -60,8 +59,7 @@ struct Geometry
 
 Q_DECLARE_METATYPE(Geometry)
 
-class TestReadingLineHandles : public QObject
-{
+class TestReadingLineHandles : public QObject {
     Q_OBJECT
 
 private slots:
@@ -88,38 +86,42 @@ void TestReadingLineHandles::drag_data()
 
     const int left = int(Qt::LeftButton);
     const int none = int(Qt::NoModifier);
-    const Geometry same{2310, 420, 2730, 2260, 465};
+    const Geometry same {2310, 420, 2730, 2260, 465};
     const QPoint onMove(3, 160);
     const QPoint onResize(3, 183);
     const QPoint onBack(300, 200);
     const QPoint onScript(300, 50);
 
     QTest::newRow("move onto the window strip")
-        << left << none << QList<QPoint>{onMove, QPoint(3, 100), QPoint(3, 60)}
-        << Geometry{700, 420, 1120, 650, 465} << 15;
+        << left << none << QList<QPoint> {onMove, QPoint(3, 100), QPoint(3, 60)}
+        << Geometry {700, 420, 1120, 650, 465} << 15;
     QTest::newRow("move with the right button and modifiers")
         << int(Qt::RightButton) << int(Qt::ShiftModifier | Qt::ControlModifier)
-        << QList<QPoint>{onMove, QPoint(3, 60)} << Geometry{700, 420, 1120, 650, 465} << 15;
+        << QList<QPoint> {onMove, QPoint(3, 60)} << Geometry {700, 420, 1120, 650, 465} << 15;
     QTest::newRow("move into the gap below the prompter area")
-        << left << none << QList<QPoint>{onMove, QPoint(3, 332)} << Geometry{4780, 185, 4965, 4730, 230} << 15;
-    QTest::newRow("move onto itself") << left << none << QList<QPoint>{QPoint(3, 156), QPoint(3, 170)}
-                                      << Geometry{2550, 420, 2970, 2500, 465} << 15;
-    QTest::newRow("resize onto the window")
-        << left << none << QList<QPoint>{onResize, QPoint(3, 250)} << Geometry{2310, 1440, 3750, 2260, 1485} << 7;
+        << left << none << QList<QPoint> {onMove, QPoint(3, 332)} << Geometry {4780, 185, 4965, 4730, 230}
+        << 15;
+    QTest::newRow("move onto itself") << left << none << QList<QPoint> {QPoint(3, 156), QPoint(3, 170)}
+                                      << Geometry {2550, 420, 2970, 2500, 465} << 15;
+    QTest::newRow("resize onto the window") << left << none << QList<QPoint> {onResize, QPoint(3, 250)}
+                                            << Geometry {2310, 1440, 3750, 2260, 1485} << 7;
     QTest::newRow("resize above the move handle's top is ignored")
-        << left << none << QList<QPoint>{onResize, QPoint(3, 100)} << same << 7;
+        << left << none << QList<QPoint> {onResize, QPoint(3, 100)} << same << 7;
     QTest::newRow("resize onto the move handle shrinks it")
-        << left << none << QList<QPoint>{onResize, QPoint(3, 160)} << Geometry{2310, 90, 2400, 2260, 135} << 7;
+        << left << none << QList<QPoint> {onResize, QPoint(3, 160)} << Geometry {2310, 90, 2400, 2260, 135}
+        << 7;
     QTest::newRow("move onto picBack: pointer back to size-all")
-        << left << none << QList<QPoint>{onMove, onBack} << same << 15;
+        << left << none << QList<QPoint> {onMove, onBack} << same << 15;
     QTest::newRow("resize onto picBack: pointer back to north-south")
-        << left << none << QList<QPoint>{onResize, onBack} << same << 7;
+        << left << none << QList<QPoint> {onResize, onBack} << same << 7;
     QTest::newRow("move onto the script keeps no-drop from crossing picBack")
-        << left << none << QList<QPoint>{onMove, onBack, onScript} << same << 12;
-    QTest::newRow("move onto the resize handle") << left << none << QList<QPoint>{onMove, onResize} << same << 15;
-    QTest::newRow("move onto the panel") << left << none << QList<QPoint>{onMove, QPoint(300, 360)} << same << 15;
+        << left << none << QList<QPoint> {onMove, onBack, onScript} << same << 12;
+    QTest::newRow("move onto the resize handle")
+        << left << none << QList<QPoint> {onMove, onResize} << same << 15;
+    QTest::newRow("move onto the panel")
+        << left << none << QList<QPoint> {onMove, QPoint(300, 360)} << same << 15;
     QTest::newRow("move outside the window")
-        << left << none << QList<QPoint>{onMove, QPoint(3, 100), QPoint(700, 100)} << same << 15;
+        << left << none << QList<QPoint> {onMove, QPoint(3, 100), QPoint(700, 100)} << same << 15;
 }
 
 void TestReadingLineHandles::drag()

@@ -14,12 +14,11 @@ using namespace tellora;
 
 namespace {
 
-constexpr qint32 kRed = 0x0000FF;   // colour values: red in the low byte
+constexpr qint32 kRed = 0x0000FF; // colour values: red in the low byte
 constexpr qint32 kWhite = 0xFFFFFF;
 
 // Counts the band's paint events.
-class PaintCounter : public QObject
-{
+class PaintCounter : public QObject {
 public:
     int paints = 0;
 
@@ -34,8 +33,7 @@ protected:
 
 // A main window 592 x 431 pixels: picBack 7 pixels in from the left with a white script
 // area, the hidden line rectangle picLine inside it, and the band over it.
-struct Prompter
-{
+struct Prompter {
     Prompter()
     {
         window.resize(592, 431);
@@ -83,8 +81,7 @@ bool isBlendOfRedOverWhite(QColor c)
 
 } // namespace
 
-class TestFrmLine : public QObject
-{
+class TestFrmLine : public QObject {
     Q_OBJECT
 
 private slots:
@@ -113,18 +110,18 @@ void TestFrmLine::initial()
 
 void TestFrmLine::follows_data()
 {
-    QTest::addColumn<QRectF>("back");  // picBack in the window, twips
+    QTest::addColumn<QRectF>("back"); // picBack in the window, twips
     QTest::addColumn<QRectF>("lineRect"); // picLine in picBack, twips
     QTest::addColumn<QRect>("expected"); // band in the window, pixels
 
-    QTest::newRow("drag moves the line up") << QRectF(105, 0, 8880, 4965) << QRectF(30, 990, 8880, 465)
-                                            << QRect(9, 66, 588, 31);
-    QTest::newRow("drag makes it taller") << QRectF(105, 0, 8880, 4965) << QRectF(30, 2265, 8880, 1500)
-                                          << QRect(9, 151, 588, 100);
-    QTest::newRow("line dragged above the top") << QRectF(105, 0, 8880, 4965) << QRectF(30, -150, 8880, 465)
-                                                << QRect(9, -10, 588, 31);
-    QTest::newRow("layout after a resize") << QRectF(105, 0, 6000, 3000) << QRectF(30, 1290, 6000, 465)
-                                           << QRect(9, 86, 396, 31);
+    QTest::newRow("drag moves the line up")
+        << QRectF(105, 0, 8880, 4965) << QRectF(30, 990, 8880, 465) << QRect(9, 66, 588, 31);
+    QTest::newRow("drag makes it taller")
+        << QRectF(105, 0, 8880, 4965) << QRectF(30, 2265, 8880, 1500) << QRect(9, 151, 588, 100);
+    QTest::newRow("line dragged above the top")
+        << QRectF(105, 0, 8880, 4965) << QRectF(30, -150, 8880, 465) << QRect(9, -10, 588, 31);
+    QTest::newRow("layout after a resize")
+        << QRectF(105, 0, 6000, 3000) << QRectF(30, 1290, 6000, 465) << QRect(9, 86, 396, 31);
     QTest::newRow("full screen re-centres the line")
         << QRectF(105, 0, 8880, 6420) << QRectF(30, 2985, 8880, 465) << QRect(9, 199, 588, 31);
 }
@@ -138,7 +135,8 @@ void TestFrmLine::follows()
     Prompter p;
     QVERIFY(QTest::qWaitForWindowExposed(&p.window));
     Move(p.picBack, float(back.x()), float(back.y()), float(back.width()), float(back.height()));
-    Move(p.picLine, float(lineRect.x()), float(lineRect.y()), float(lineRect.width()), float(lineRect.height()));
+    Move(p.picLine, float(lineRect.x()), float(lineRect.y()), float(lineRect.width()),
+         float(lineRect.height()));
     QVERIFY(nextTick(p));
     QCOMPARE(p.bandInWindow(), expected);
 }
@@ -170,8 +168,7 @@ void TestFrmLine::translucent()
     QVERIFY(nextTick(p));
     shot = p.screen();
     const QColor c = shot.pixelColor(400, over.center().y());
-    QVERIFY2(c.blue() == 255 && qAbs(c.red() - 127) <= 2 && qAbs(c.green() - 127) <= 2,
-             qPrintable(c.name()));
+    QVERIFY2(c.blue() == 255 && qAbs(c.red() - 127) <= 2 && qAbs(c.green() - 127) <= 2, qPrintable(c.name()));
 }
 
 // A control shown later inside picBack (the marking copy) must not cover the band.

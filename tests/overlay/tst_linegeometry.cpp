@@ -4,8 +4,7 @@
 
 using namespace tellora;
 
-class TestLineGeometry : public QObject
-{
+class TestLineGeometry : public QObject {
     Q_OBJECT
 
 private slots:
@@ -25,9 +24,10 @@ void TestLineGeometry::overlay_data()
     QTest::newRow("worked figures") << QPointF(1500, 1200) << QPointF(100, 0) << QRectF(30, 2260, 8880, 460)
                                     << QRectF(1690, 3960, 8820, 460);
     QTest::newRow("maximised at the screen corner")
-        << QPointF(0, 0) << QPointF(100, 0) << QRectF(30, 2302.5, 12000, 460) << QRectF(190, 2802.5, 11940, 460);
-    QTest::newRow("window partly off screen")
-        << QPointF(-2000, -300) << QPointF(100, 0) << QRectF(30, -150, 8880, 205) << QRectF(-1810, 50, 8820, 205);
+        << QPointF(0, 0) << QPointF(100, 0) << QRectF(30, 2302.5, 12000, 460)
+        << QRectF(190, 2802.5, 11940, 460);
+    QTest::newRow("window partly off screen") << QPointF(-2000, -300) << QPointF(100, 0)
+                                              << QRectF(30, -150, 8880, 205) << QRectF(-1810, 50, 8820, 205);
 }
 
 void TestLineGeometry::overlay()
