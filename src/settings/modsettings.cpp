@@ -41,33 +41,47 @@ void ModSettings::WriteSetting(const QString &section, const QString &key, const
     m_store.write(section, key, value);
 }
 
-// A stored text that is not a number of the getter's type (hand-edited or damaged) gives
-// the default value; the store keeps the text, so the user can still see what was there.
+// A stored text that is not a value of the getter's type (hand-edited or damaged) gives
+// the default value, and the default text replaces it so the file is valid again.
 namespace {
 
-qint32 colourOr(const QString &text, qint32 defaultValue)
+std::optional<qint32> colourFrom(const QString &text)
 {
     if (!readNumber(text).found)
-        return defaultValue;
-    return toInt32(text).value_or(defaultValue);
+        return std::nullopt;
+    return toInt32(text);
 }
 
-bool truthOr(const QString &text, bool defaultValue) { return toTruth(text).value_or(defaultValue); }
+std::optional<qint16> sizeFrom(const QString &text)
+{
+    // A size of 0 points or less cannot be shown (a non-numeric text reads as 0).
+    const std::optional<qint16> size = toInt16(text);
+    if (!size || *size <= 0)
+        return std::nullopt;
+    return size;
+}
 
 } // namespace
 
+template<typename T, typename Convert>
+T ModSettings::readTyped(const char *key, const char *defaultText, T defaultValue, Convert convert)
+{
+    const QString keyText = QString::fromLatin1(key);
+    const QString defaultString = QString::fromLatin1(defaultText);
+    if (const std::optional<T> value = convert(ReadSetting(section(), keyText, defaultString)))
+        return *value;
+    WriteSetting(section(), keyText, defaultString);
+    return defaultValue;
+}
+
 qint32 ModSettings::GetBackColor()
 {
-    return colourOr(ReadSetting(section(), QString::fromLatin1(settingkeys::kBackColor),
-                                QString::fromLatin1(kDefaultBackColor)),
-                    kDefaultBackColorValue);
+    return readTyped<qint32>(settingkeys::kBackColor, kDefaultBackColor, kDefaultBackColorValue, colourFrom);
 }
 
 qint32 ModSettings::GetForeColor()
 {
-    return colourOr(ReadSetting(section(), QString::fromLatin1(settingkeys::kForeColor),
-                                QString::fromLatin1(kDefaultForeColor)),
-                    kDefaultForeColorValue);
+    return readTyped<qint32>(settingkeys::kForeColor, kDefaultForeColor, kDefaultForeColorValue, colourFrom);
 }
 
 QString ModSettings::GetFontName()
@@ -78,47 +92,32 @@ QString ModSettings::GetFontName()
 
 bool ModSettings::GetFontBold()
 {
-    return truthOr(ReadSetting(section(), QString::fromLatin1(settingkeys::kFontBold),
-                               QString::fromLatin1(kDefaultFalse)),
-                   false);
+    return readTyped<bool>(settingkeys::kFontBold, kDefaultFalse, false, toTruth);
 }
 
 bool ModSettings::GetFontItalic()
 {
-    return truthOr(ReadSetting(section(), QString::fromLatin1(settingkeys::kFontItalic),
-                               QString::fromLatin1(kDefaultFalse)),
-                   false);
+    return readTyped<bool>(settingkeys::kFontItalic, kDefaultFalse, false, toTruth);
 }
 
 qint16 ModSettings::GetFontSize()
 {
-    const std::optional<qint16> size = toInt16(ReadSetting(
-        section(), QString::fromLatin1(settingkeys::kFontSize), QString::fromLatin1(kDefaultFontSize)));
-    // A size of 0 points or less cannot be shown (a non-numeric text reads as 0).
-    if (!size || *size <= 0)
-        return kDefaultFontSizeValue;
-    return *size;
+    return readTyped<qint16>(settingkeys::kFontSize, kDefaultFontSize, kDefaultFontSizeValue, sizeFrom);
 }
 
 bool ModSettings::GetFontStrikethrough()
 {
-    return truthOr(ReadSetting(section(), QString::fromLatin1(settingkeys::kFontStrikethrough),
-                               QString::fromLatin1(kDefaultFalse)),
-                   false);
+    return readTyped<bool>(settingkeys::kFontStrikethrough, kDefaultFalse, false, toTruth);
 }
 
 bool ModSettings::GetFontUnderline()
 {
-    return truthOr(ReadSetting(section(), QString::fromLatin1(settingkeys::kFontUnderline),
-                               QString::fromLatin1(kDefaultFalse)),
-                   false);
+    return readTyped<bool>(settingkeys::kFontUnderline, kDefaultFalse, false, toTruth);
 }
 
 qint32 ModSettings::GetLineColor()
 {
-    return colourOr(ReadSetting(section(), QString::fromLatin1(settingkeys::kLineColor),
-                                QString::fromLatin1(kDefaultLineColor)),
-                    kDefaultLineColorValue);
+    return readTyped<qint32>(settingkeys::kLineColor, kDefaultLineColor, kDefaultLineColorValue, colourFrom);
 }
 
 void ModSettings::SetBackColor(const QString &value)

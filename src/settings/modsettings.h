@@ -42,6 +42,9 @@ public:
     SettingsStore &store() { return m_store; }
 
 private:
+    template<typename T, typename Convert>
+    T readTyped(const char *key, const char *defaultText, T defaultValue, Convert convert);
+
     SettingsStore &m_store;
 };
 

@@ -129,51 +129,52 @@ void TestModSettings::getters_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("after"); // what the store holds afterwards
 
     QTest::newRow("colour: hex FF") << "BackColor"
-                                    << "&HFF" << QVariant(255);
+                                    << "&HFF" << QVariant(255) << QString("&HFF");
     QTest::newRow("colour: decimal 255") << "BackColor"
-                                         << "255" << QVariant(255);
+                                         << "255" << QVariant(255) << QString("255");
     QTest::newRow("colour: short hex FFFF") << "LineColor"
-                                            << "&HFFFF" << QVariant(-1);
+                                            << "&HFFFF" << QVariant(-1) << QString("&HFFFF");
     QTest::newRow("colour: closed hex FFFF") << "LineColor"
-                                             << "&HFFFF&" << QVariant(65535);
+                                             << "&HFFFF&" << QVariant(65535) << QString("&HFFFF&");
     QTest::newRow("colour: negative decimal") << "ForeColor"
-                                              << "-2147483630" << QVariant(-2147483630);
+                                              << "-2147483630" << QVariant(-2147483630) << QString("-2147483630");
     QTest::newRow("colour: number then text") << "BackColor"
-                                              << "255 pale" << QVariant(255);
+                                              << "255 pale" << QVariant(255) << QString("255 pale");
     QTest::newRow("robustness: colour hex beyond 32 bits") << "BackColor"
-                                                           << "&H1FFFFFFFF" << QVariant(12648447);
+                                                           << "&H1FFFFFFFF" << QVariant(12648447) << QString("&HC0FFFF");
     QTest::newRow("robustness: colour decimal beyond 32 bits") << "ForeColor"
-                                                               << "4294967296" << QVariant(-2147483630);
+                                                               << "4294967296" << QVariant(-2147483630) << QString("&H80000012&");
     QTest::newRow("robustness: colour without a number") << "LineColor"
-                                                         << "green" << QVariant(49152);
+                                                         << "green" << QVariant(49152) << QString("&H0000C000&");
     QTest::newRow("size: 10.5 rounds to 10") << "FontSize"
-                                             << "10.5" << QVariant(10);
+                                             << "10.5" << QVariant(10) << QString("10.5");
     QTest::newRow("size: 11.5 rounds to 12") << "FontSize"
-                                             << "11.5" << QVariant(12);
+                                             << "11.5" << QVariant(12) << QString("11.5");
     QTest::newRow("size: spaced digits") << "FontSize"
-                                         << " 2 4" << QVariant(24);
+                                         << " 2 4" << QVariant(24) << QString(" 2 4");
     QTest::newRow("robustness: size beyond 16 bits") << "FontSize"
-                                                     << "40000" << QVariant(28);
+                                                     << "40000" << QVariant(28) << QString("28");
     QTest::newRow("robustness: size zero") << "FontSize"
-                                           << "0" << QVariant(28);
+                                           << "0" << QVariant(28) << QString("28");
     QTest::newRow("robustness: size negative") << "FontSize"
-                                               << "&HFFFF" << QVariant(28);
+                                               << "&HFFFF" << QVariant(28) << QString("28");
     QTest::newRow("robustness: size not a number") << "FontSize"
-                                                   << "large" << QVariant(28);
+                                                   << "large" << QVariant(28) << QString("28");
     QTest::newRow("truth: true in lower case") << "FontBold"
-                                               << "true" << QVariant(true);
+                                               << "true" << QVariant(true) << QString("true");
     QTest::newRow("truth: TRUE") << "FontItalic"
-                                 << "TRUE" << QVariant(true);
+                                 << "TRUE" << QVariant(true) << QString("TRUE");
     QTest::newRow("truth: digit one") << "FontStrikethrough"
-                                      << "1" << QVariant(true);
+                                      << "1" << QVariant(true) << QString("1");
     QTest::newRow("truth: digit zero") << "FontUnderline"
-                                       << "0" << QVariant(false);
+                                       << "0" << QVariant(false) << QString("0");
     QTest::newRow("robustness: truth holding other text") << "FontBold"
-                                                          << "bold" << QVariant(false);
+                                                          << "bold" << QVariant(false) << QString("False");
     QTest::newRow("name: kept unchanged") << "FontName"
-                                          << " DejaVu Sans " << QVariant(" DejaVu Sans ");
+                                          << " DejaVu Sans " << QVariant(" DejaVu Sans ") << QString(" DejaVu Sans ");
 }
 
 void TestModSettings::getters()
@@ -181,15 +182,17 @@ void TestModSettings::getters()
     QFETCH(QString, key);
     QFETCH(QString, stored);
     QFETCH(QVariant, value);
+    QFETCH(QString, after);
 
     MemoryStore store;
     store.values[{General, key}] = stored;
     ModSettings settings(store);
 
     QCOMPARE(getterResult(settings, key), value);
-    // A text that could not be used stays as the user left it.
-    QVERIFY(store.writes.isEmpty());
-    QCOMPARE(store.values.value({General, key}), stored);
+    // A text that could not be used is replaced by the default text, so the file is
+    // valid again; a usable one is left as the user wrote it.
+    QCOMPARE(store.values.value({General, key}), after);
+    QCOMPARE(store.writes.isEmpty(), after == stored);
 }
 
 void TestModSettings::saveRightAfterFirstStartWritesDecimals()
