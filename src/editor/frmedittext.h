@@ -2,11 +2,17 @@
 
 #include <QDialog>
 
+#include <memory>
+
+class QIcon;
 class QLabel;
+class QToolButton;
 
 namespace tellora {
 
+class FileDialogs;
 class RichTextBox;
+class WordDocumentReader;
 
 // The Edit Text window: the caller sets rtDoc and lblWords, shows it modally; Done writes
 // the text, its colour and the word count into them, Cancel and the close box change
@@ -26,6 +32,39 @@ public:
     // would (used for a file named on the command line or dropped on the main window).
     // Empty on success, otherwise the message shown for the failure.
     static QString loadScriptInto(const QString &path, RichTextBox *doc, QLabel *words);
+
+    // Replaces the file dialogs and message boxes (tests answer them).
+    void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
+    // Replaces the Word document converters.
+    void setWordDocumentReader(const WordDocumentReader &reader);
+
+    void cmdOpen_Click();
+    void cmdSave_Click();
+    void cmdClear_Click();
+    void cmdCancel_Click();
+    void cmdDone_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void Form_Load();
+    void ArrangeControls();
+    void CentreOverOwner();
+    QToolButton *createButton(const char *objectName, const char *caption, const QIcon &picture);
+    void showFailure(const char *title, const QString &text);
+
+    RichTextBox *rtBody = nullptr;
+    QToolButton *cmdOpen = nullptr;
+    QToolButton *cmdSave = nullptr;
+    QToolButton *cmdClear = nullptr;
+    QToolButton *cmdCancel = nullptr;
+    QToolButton *cmdDone = nullptr;
+    std::unique_ptr<FileDialogs> m_dialogs;
+    std::unique_ptr<WordDocumentReader> m_wordReader;
+    bool m_loaded = false;
 };
 
 } // namespace tellora

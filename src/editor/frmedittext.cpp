@@ -1,0 +1,293 @@
+#include "editor/frmedittext.h"
+
+#include "core/twips.h"
+#include "editor/countwords.h"
+#include "editor/editormessages.h"
+#include "editor/filedialogs.h"
+#include "editor/scriptfilekind.h"
+#include "editor/worddocumentreader.h"
+#include "editor/writetextfile.h"
+#include "platform/control.h"
+#include "platform/imagelist.h"
+#include "platform/richtextbox.h"
+#include "settings/conversions.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace tellora {
+
+namespace {
+
+QString message(const char *text)
+{
+    return QCoreApplication::translate(editormessages::kContext, text);
+}
+
+// Designed geometry, in twips.
+constexpr float kClientWidth = 7710;
+constexpr float kClientHeight = 5550;
+constexpr float kBodyLeft = 390, kBodyTop = 480, kBodyWidth = 6855, kBodyHeight = 3525;
+constexpr float kButtonTop = 4560, kButtonWidth = 1305, kButtonHeight = 615;
+constexpr float kOpenLeft = 450, kSaveLeft = 1740, kClearLeft = 3030, kCancelLeft = 4650,
+                kDoneLeft = 5940;
+
+// Gives every character the script's text colour, held as decimal text in the Tag, and
+// leaves no selection.
+void RecolourScript(RichTextBox *doc)
+{
+    const qint32 colour = toInt32(doc->Tag()).value_or(0);
+    doc->SetSelStart(0);
+    doc->SetSelLength(doc->TextLength());
+    doc->SetSelColor(colour);
+    doc->SetSelLength(0);
+}
+
+void ShowWordCount(QLabel *words, const QString &text)
+{
+    if (words)
+        words->setText(wordCountCaption(CountWords(text)));
+}
+
+} // namespace
+
+FrmEditText::FrmEditText(QWidget *owner)
+    : QDialog(owner)
+    , m_dialogs(std::make_unique<QtFileDialogs>())
+    , m_wordReader(std::make_unique<WordDocumentReader>())
+{
+    setObjectName(QStringLiteral("frmEditText"));
+    setWindowTitle(message(editormessages::kCaption));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    rtBody = new RichTextBox(RichTextBox::Mode::Editable, this);
+    rtBody->setObjectName(QStringLiteral("rtBody"));
+
+    const ImageList images = ImageList::toolImages();
+    cmdOpen = createButton("cmdOpen", QT_TRANSLATE_NOOP("FrmEditText", "&Open File"),
+                           images.ExtractIcon(QStringLiteral("Open")));
+    cmdSave = createButton("cmdSave", QT_TRANSLATE_NOOP("FrmEditText", "&Save"),
+                           images.ExtractIcon(QStringLiteral("Save")));
+    cmdClear = createButton("cmdClear", QT_TRANSLATE_NOOP("FrmEditText", "C&lear"),
+                            images.ExtractIcon(QStringLiteral("Clear")));
+    cmdCancel = createButton("cmdCancel", QT_TRANSLATE_NOOP("FrmEditText", "&Cancel"),
+                             images.ExtractIcon(QStringLiteral("Cancel")));
+    cmdDone = createButton("cmdDone", QT_TRANSLATE_NOOP("FrmEditText", "&Done"),
+                           images.ExtractIcon(QStringLiteral("Done")));
+
+    connect(cmdOpen, &QToolButton::clicked, this, &FrmEditText::cmdOpen_Click);
+    connect(cmdSave, &QToolButton::clicked, this, &FrmEditText::cmdSave_Click);
+    connect(cmdClear, &QToolButton::clicked, this, &FrmEditText::cmdClear_Click);
+    connect(cmdCancel, &QToolButton::clicked, this, &FrmEditText::cmdCancel_Click);
+    connect(cmdDone, &QToolButton::clicked, this, &FrmEditText::cmdDone_Click);
+
+    // Tab order: Open File, Save, Cancel, Done, the editing box, Clear.
+    setTabOrder(cmdOpen, cmdSave);
+    setTabOrder(cmdSave, cmdCancel);
+    setTabOrder(cmdCancel, cmdDone);
+    setTabOrder(cmdDone, rtBody);
+    setTabOrder(rtBody, cmdClear);
+
+    // The designed size is also the smallest, so no control is ever cut off.
+    const QSize designed(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
+    setMinimumSize(designed);
+    resize(designed);
+    ArrangeControls();
+}
+
+FrmEditText::~FrmEditText() = default;
+
+QToolButton *FrmEditText::createButton(const char *objectName, const char *caption, const QIcon &picture)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setText(message(caption)); // "&" makes Alt with the next letter press it
+    button->setIcon(picture);
+    button->setIconSize(QSize(16, 16));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setFocusPolicy(Qt::StrongFocus);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    button->setFont(font);
+    return button;
+}
+
+void FrmEditText::setFileDialogs(std::unique_ptr<FileDialogs> dialogs)
+{
+    if (dialogs)
+        m_dialogs = std::move(dialogs);
+}
+
+void FrmEditText::setWordDocumentReader(const WordDocumentReader &reader)
+{
+    m_wordReader = std::make_unique<WordDocumentReader>(reader);
+}
+
+void FrmEditText::Form_Load()
+{
+    if (rtDoc)
+        rtBody->SetText(rtDoc->Text()); // plain text only; the formatting stays behind
+    cmdOpen->setFocus();
+}
+
+void FrmEditText::showEvent(QShowEvent *event)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+        CentreOverOwner();
+    }
+    QDialog::showEvent(event);
+}
+
+void FrmEditText::CentreOverOwner()
+{
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(owner->frameGeometry().center());
+    move(frame.topLeft());
+}
+
+void FrmEditText::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    ArrangeControls();
+}
+
+void FrmEditText::ArrangeControls()
+{
+    // At the designed size every control sits where it was drawn; a larger window gives
+    // the extra room to the editing box and keeps the buttons under it.
+    const float extraWidth = std::max(0.0f, pixelsToTwips(width()) - kClientWidth);
+    const float extraHeight = std::max(0.0f, pixelsToTwips(height()) - kClientHeight);
+    Move(rtBody, kBodyLeft, kBodyTop, kBodyWidth + extraWidth, kBodyHeight + extraHeight);
+    const float buttonTop = kButtonTop + extraHeight;
+    Move(cmdOpen, kOpenLeft, buttonTop, kButtonWidth, kButtonHeight);
+    Move(cmdSave, kSaveLeft, buttonTop, kButtonWidth, kButtonHeight);
+    Move(cmdClear, kClearLeft, buttonTop, kButtonWidth, kButtonHeight);
+    Move(cmdCancel, kCancelLeft, buttonTop, kButtonWidth, kButtonHeight);
+    Move(cmdDone, kDoneLeft, buttonTop, kButtonWidth, kButtonHeight);
+}
+
+void FrmEditText::keyPressEvent(QKeyEvent *event)
+{
+    // Esc must not throw away what was typed: only Cancel and the close box leave.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void FrmEditText::showFailure(const char *title, const QString &text)
+{
+    m_dialogs->warning(this, message(title), text);
+}
+
+void FrmEditText::cmdOpen_Click()
+{
+    const QString name = m_dialogs->getOpenFileName(this, message(editormessages::kOpenTitle),
+                                                    QCoreApplication::applicationDirPath(),
+                                                    message(editormessages::kOpenFilter));
+    if (name.trimmed().isEmpty())
+        return; // cancelled
+
+    switch (scriptFileKind(name)) {
+    case ScriptFileKind::Text: {
+        const QString error = rtBody->LoadFile(name);
+        if (!error.isEmpty())
+            showFailure(editormessages::kOpenFailedTitle, error);
+        break;
+    }
+    case ScriptFileKind::WordDocument: {
+        const WordDocumentText document = m_wordReader->read(name);
+        if (document.error.isEmpty())
+            rtBody->SetText(document.text);
+        else
+            showFailure(editormessages::kOpenFailedTitle, document.error);
+        break;
+    }
+    case ScriptFileKind::Unsupported:
+        showFailure(editormessages::kOpenFailedTitle, message(editormessages::kUnsupportedType).arg(name));
+        break;
+    }
+}
+
+void FrmEditText::cmdSave_Click()
+{
+    const QString name = m_dialogs->getSaveFileName(this, message(editormessages::kSaveTitle),
+                                                    QCoreApplication::applicationDirPath(),
+                                                    message(editormessages::kSaveFilter));
+    if (name.trimmed().isEmpty())
+        return; // cancelled
+    if (!isTextFileName(name)) {
+        // No extension is added: the user sees why nothing was written.
+        showFailure(editormessages::kSaveFailedTitle, message(editormessages::kSaveNeedsTxt).arg(name));
+        return;
+    }
+    const QString error = WriteTextFile(name, rtBody->Text());
+    if (!error.isEmpty()) {
+        showFailure(editormessages::kSaveFailedTitle, message(editormessages::kSaveFailed).arg(name, error));
+        return;
+    }
+    m_dialogs->information(this, message(editormessages::kSavedTitle), message(editormessages::kSavedText) + name);
+}
+
+void FrmEditText::cmdClear_Click()
+{
+    rtBody->SetText(QString());
+}
+
+void FrmEditText::cmdCancel_Click()
+{
+    reject();
+}
+
+void FrmEditText::cmdDone_Click()
+{
+    const QString text = rtBody->Text();
+    if (rtDoc) {
+        rtDoc->SetText(text);
+        RecolourScript(rtDoc);
+    }
+    ShowWordCount(lblWords, text);
+    accept();
+}
+
+QString FrmEditText::loadScriptInto(const QString &path, RichTextBox *doc, QLabel *words)
+{
+    if (!doc)
+        return {};
+    switch (scriptFileKind(path)) {
+    case ScriptFileKind::Text: {
+        const QString error = doc->LoadFile(path);
+        if (!error.isEmpty())
+            return error;
+        break;
+    }
+    case ScriptFileKind::WordDocument: {
+        const WordDocumentText document = ReadWordDocument(path);
+        if (!document.error.isEmpty())
+            return document.error;
+        doc->SetText(document.text);
+        break;
+    }
+    case ScriptFileKind::Unsupported:
+        return message(editormessages::kUnsupportedType).arg(path);
+    }
+    RecolourScript(doc);
+    ShowWordCount(words, doc->Text());
+    return {};
+}
+
+} // namespace tellora
