@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "platform/richtextbox.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QWidget>
 
 #include <cmath>
@@ -19,14 +21,12 @@ namespace tellora {
 namespace {
 
 // Colours a stretch of rtDoc and leaves no selection. Positions from a script replaced
-// since are limited to its end by the box; an empty remainder is left alone so that no
-// colour reaches the insertion format beyond the text.
+// since are limited to its end by the box, so no colour reaches beyond the text.
 void colourStretch(RichTextBox &box, qint32 start, qint32 length, qint32 colour)
 {
     box.SetSelStart(start);
     box.SetSelLength(length);
-    if (box.SelLength() > 0)
-        box.SetSelColor(colour);
+    box.SetSelColor(colour);
     box.SetSelLength(0);
 }
 
@@ -73,6 +73,11 @@ void MarkingWorkflow::BeginMarking()
     rtMirror.Move(rtDoc.Left(), rtDoc.Top(), rtDoc.Width(), rtDoc.Height());
     Move(picMark, Left(picPanel), Top(picPanel), Width(picPanel), Height(picPanel));
 
+    // No selection left from an earlier marking (a shared document is not refilled), and
+    // the caret where the user looks, so keyboard selection starts on screen. Box
+    // positions count a line break as two characters.
+    const QTextCursor firstShown = rtMirror.cursorForPosition(QPoint(0, 0));
+    rtMirror.SetSelStart(firstShown.position() + firstShown.blockNumber());
     rtMirror.setFocus(Qt::OtherFocusReason);
 }
 

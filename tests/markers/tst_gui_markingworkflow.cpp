@@ -9,6 +9,7 @@
 #include "platform/listview.h"
 #include "platform/richtextbox.h"
 
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -348,6 +349,11 @@ void TstMarkingWorkflow::beginMarkingPutsMirrorInDocumentsPlace()
         QCOMPARE(host.rtMirror->Height(), host.rtDoc->Height());
         QCOMPARE(TwipsRect(host.picMark), TwipsRect(host.picPanel));
         QTRY_VERIFY(host.rtMirror->hasFocus());
+        // No selection left from the last round; the caret on the first line shown.
+        QCOMPARE(host.rtMirror->SelLength(), 0);
+        const double lineTwips = QFontMetricsF(host.rtDoc->qtFont()).lineSpacing() * 15;
+        const int caretLine = host.rtMirror->GetLineFromChar(host.rtMirror->SelStart());
+        QVERIFY2(qAbs(caretLine * lineTwips - 1500) <= lineTwips + 60, qPrintable(QString::number(caretLine)));
 
         // Typing must not shift the mirror's positions against rtDoc's.
         const QString before = host.rtMirror->Text();
