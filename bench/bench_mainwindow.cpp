@@ -1,0 +1,141 @@
+// One full ArrangeControls pass of the main window on a 1 MB script, at a new width beside
+// a bare QTextEdit re-wrapping the same text at that width, and at an unchanged width
+// (the poll's second run); one tick of the running prompter between two steps beside
+// one bare event-loop pass.
+
+#include "core/millisecondclock.h"
+#include "mainwindow/frmmain.h"
+#include "platform/richtextbox.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace tellora;
+
+namespace {
+
+class FixedClock : public MillisecondClock
+{
+public:
+    quint32 now() const override { return 1000; }
+};
+
+// 16384 lines of 62 characters and CR LF: 1 MiB.
+QString megabyteScript()
+{
+    QString text;
+    text.reserve(1 << 20);
+    const QString line = QStringLiteral("The presenter reads this line of the script aloud at an ev%1\r\n");
+    for (int i = 0; i < 16384; ++i)
+        text += line.arg(i % 1000, 3, 10, QLatin1Char('0'));
+    return text;
+}
+
+const QString &script()
+{
+    static const QString text = megabyteScript();
+    return text;
+}
+
+// A hidden window: resizing it sends no events, so each pass is exactly one layout.
+std::unique_ptr<FrmMain> windowWithScript(const FixedClock &clock)
+{
+    auto window = std::make_unique<FrmMain>(&clock);
+    window->findChild<RichTextBox *>(QStringLiteral("rtDoc"))->SetText(script());
+    window->ArrangeControls();
+    return window;
+}
+
+std::unique_ptr<QTextEdit> bareEditWithScript()
+{
+    auto edit = std::make_unique<QTextEdit>();
+    edit->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    edit->setLineWrapColumnOrWidth(592);
+    edit->setPlainText(script());
+    edit->document()->documentLayout()->documentSize();
+    return edit;
+}
+
+void BM_ArrangeControls_SameWidth(benchmark::State &state)
+{
+    FixedClock clock;
+    auto window = windowWithScript(clock);
+    for (auto _ : state)
+        window->ArrangeControls();
+}
+
+void BM_ArrangeControls_NewWidth(benchmark::State &state)
+{
+    FixedClock clock;
+    auto window = windowWithScript(clock);
+    int width = 592;
+    for (auto _ : state) {
+        width = width == 592 ? 600 : 592;
+        window->resize(width, 431);
+        window->ArrangeControls();
+    }
+}
+
+void BM_BareQt_WrapNewWidth(benchmark::State &state)
+{
+    auto edit = bareEditWithScript();
+    int width = 592;
+    for (auto _ : state) {
+        width = width == 592 ? 600 : 592;
+        edit->setLineWrapColumnOrWidth(width);
+        benchmark::DoNotOptimize(edit->document()->documentLayout()->documentSize());
+    }
+}
+
+// A tick less than 20 ms after the last step: only the readouts are refreshed, and
+// since nothing changed nothing may be repainted.
+void BM_IdleTick(benchmark::State &state)
+{
+    FixedClock clock;
+    auto window = windowWithScript(clock);
+    window->show();
+    window->RunCommand(QStringLiteral("Start"));
+    QApplication::processEvents();
+    for (auto _ : state) {
+        window->timTick_Timer();
+        QApplication::processEvents();
+    }
+    window->RunCommand(QStringLiteral("Stop"));
+}
+
+void BM_BareQt_EventLoopPass(benchmark::State &state)
+{
+    QWidget widget;
+    widget.resize(592, 431);
+    widget.show();
+    QApplication::processEvents();
+    for (auto _ : state)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+BENCHMARK(BM_ArrangeControls_SameWidth)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArrangeControls_NewWidth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQt_WrapNewWidth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareQt_EventLoopPass)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config; // the window's settings never go to the real ~/.config
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
