@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSvgRenderer>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace tellora;
@@ -22,6 +23,8 @@ private slots:
     void toolPicture();
     void helpDocumentsCommand_data();
     void helpDocumentsCommand();
+    void toolbarTranslated_data();
+    void toolbarTranslated();
 
 private:
     QString m_help;
@@ -97,6 +100,31 @@ void TestDesktopData::helpDocumentsCommand()
     static const QRegularExpression namedKey(QStringLiteral("^[A-Za-z0-9]+$"));
     if (namedKey.match(shortcut).hasMatch())
         QVERIFY2(row.contains(QStringLiteral("<kbd>%1</kbd>").arg(shortcut)), qPrintable(row));
+}
+
+void TestDesktopData::toolbarTranslated_data()
+{
+    QTest::addColumn<QString>("source");
+    for (const CommandInfo &command : commandTable()) {
+        QTest::newRow(qPrintable(QStringLiteral("caption:") + QLatin1String(command.key)))
+            << QString::fromLatin1(command.caption);
+        QTest::newRow(qPrintable(QStringLiteral("tooltip:") + QLatin1String(command.key)))
+            << QString::fromLatin1(command.toolTip);
+    }
+}
+
+// The German catalogue is embedded and covers every toolbar text, so a caption changed in the
+// table without its translation shows up here rather than as English on a German desktop.
+void TestDesktopData::toolbarTranslated()
+{
+#ifndef TELLORA_HAS_TRANSLATIONS
+    QSKIP("built without translations");
+#else
+    QFETCH(QString, source);
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/i18n/tellora_de.qm")));
+    QVERIFY(!translator.translate("Toolbar", source.toUtf8().constData()).isEmpty());
+#endif
 }
 
 QTEST_MAIN(TestDesktopData)
