@@ -13,7 +13,7 @@
 #include "settings/conversions.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
@@ -210,7 +210,10 @@ void FrmEditText::cmdOpen_Click()
         break;
     }
     case ScriptFileKind::WordDocument: {
+        // The converter may take a while (killed after its timeout); show that we wait.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const WordDocumentText document = m_wordReader->read(name);
+        QGuiApplication::restoreOverrideCursor();
         if (document.error.isEmpty())
             rtBody->SetText(document.text);
         else
