@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -12,6 +14,11 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Tellora"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.tellora.Tellora"));
     QApplication::setApplicationVersion(QStringLiteral(TELLORA_VERSION));
+
+    // The catalogues are embedded; English needs none.
+    QTranslator translator;
+    if (translator.load(QLocale(), QStringLiteral("tellora"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(&translator);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate("main", "Teleprompter for one presenter"));
