@@ -440,6 +440,11 @@ void FrmMain::setTimeLeftCaption(const QString &caption)
     if (m_ui.lblToGo->text() == caption)
         return;
     m_ui.lblToGo->setText(caption);
+    // The designed width holds "00:00"; a script of two hours or more needs more room,
+    // and a cut-off time is worse than a wider label.
+    const int needed = m_ui.lblToGo->fontMetrics().horizontalAdvance(caption) + 2;
+    if (needed > m_ui.lblToGo->width())
+        SetWidth(m_ui.lblToGo, pixelsToTwips(needed));
     m_ui.lblToGo->repaint();
 }
 

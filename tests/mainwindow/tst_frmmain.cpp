@@ -93,6 +93,7 @@ private slots:
     void helpOpensThePage();
     void idleTicksRepaintNothing();
     void droppedScriptIsLoaded();
+    void longTimeLeftIsNotCutOff();
 
 private:
     template<typename T>
@@ -553,5 +554,20 @@ void TestFrmMain::droppedScriptIsLoaded()
     QVERIFY(!refused.isAccepted());
 }
 
+void TestFrmMain::longTimeLeftIsNotCutOff()
+{
+    auto *label = control<QLabel>("lblToGo");
+    const int designed = label->width();
+
+    m_window->setTimeLeftCaption(QStringLiteral("0:26"));
+    QCOMPARE(label->width(), designed);
+
+    const QString twoHours = QStringLiteral("135:55");
+    m_window->setTimeLeftCaption(twoHours);
+    QCOMPARE(label->text(), twoHours);
+    QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(twoHours));
+}
+
 QTEST_MAIN(TestFrmMain)
 #include "tst_frmmain.moc"
+
