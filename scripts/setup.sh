@@ -5,7 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${TELLORA_BUILD_DIR:-$here/build}
-build_type=${TELLORA_BUILD_TYPE:-RelWithDebInfo}
+build_type=${TELLORA_BUILD_TYPE:-Release}
 
 missing=()
 while read -r pkg; do
