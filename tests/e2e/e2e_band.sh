@@ -7,26 +7,8 @@
 # the background and with the darker text, never the line colour alone.
 set -euo pipefail
 
-program=${1:?usage: e2e_band.sh /path/to/tellora}
-[[ -x $program ]] || { echo "FAIL: $program is not an executable"; exit 1; }
-
-if [[ -z ${TELLORA_E2E_UNDER_XVFB:-} ]]; then
-    for tool in xvfb-run xdotool import python3; do
-        command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed"; exit 77; }
-    done
-    exec env TELLORA_E2E_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_CONFIG_HOME=$work/config
-export QT_QPA_PLATFORM=xcb
+E2E_TOOLS="xdotool import python3"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
 # A script long enough to fill the prompter area with text, lines ending in CR LF.
 script=$work/script.txt

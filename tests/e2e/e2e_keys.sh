@@ -7,27 +7,8 @@
 # that the first start stored the nine default settings.
 set -euo pipefail
 
-program=${1:?usage: e2e_keys.sh /path/to/tellora}
-[[ -x $program ]] || { echo "FAIL: $program is not an executable"; exit 1; }
-
-if [[ -z ${TELLORA_E2E_UNDER_XVFB:-} ]]; then
-    for tool in xvfb-run xdotool import cmp; do
-        command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed"; exit 77; }
-    done
-    exec env TELLORA_E2E_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_CONFIG_HOME=$work/config
-export QT_QPA_PLATFORM=xcb
-conf=$XDG_CONFIG_HOME/Tellora/Tellora.conf
+E2E_TOOLS="xdotool import cmp"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
 fail() {
     echo "FAIL: $*"

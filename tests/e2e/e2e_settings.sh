@@ -4,26 +4,8 @@
 # Runs its own Xvfb server (xvfb-run -a) and a throw-away XDG_CONFIG_HOME.
 set -euo pipefail
 
-program=${1:?usage: e2e_settings.sh /path/to/tellora}
-[[ -x $program ]] || { echo "FAIL: $program is not an executable"; exit 1; }
-
-if [[ -z ${TELLORA_E2E_UNDER_XVFB:-} ]]; then
-    command -v xvfb-run >/dev/null && command -v xdotool >/dev/null \
-        || { echo "SKIP: xvfb-run and xdotool are needed"; exit 77; }
-    exec env TELLORA_E2E_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_CONFIG_HOME=$work/config
-export QT_QPA_PLATFORM=xcb
-conf=$XDG_CONFIG_HOME/Tellora/Tellora.conf
+E2E_TOOLS="xdotool"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

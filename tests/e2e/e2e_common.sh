@@ -1,0 +1,27 @@
+# Shared start of the end-to-end tests, sourced by each e2e_*.sh with the program's path
+# as its first argument. E2E_TOOLS names the commands the test needs besides xvfb-run.
+# Re-runs the calling script under its own Xvfb server, then gives it a throw-away
+# XDG_CONFIG_HOME in $work, the settings file's path in $conf, and kills the program
+# whose process id is in $pid when the script ends.
+
+program=${1:?usage: $(basename "$0") /path/to/tellora}
+[[ -x $program ]] || { echo "FAIL: $program is not an executable"; exit 1; }
+
+if [[ -z ${TELLORA_E2E_UNDER_XVFB:-} ]]; then
+    for tool in xvfb-run ${E2E_TOOLS:-}; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed"; exit 77; }
+    done
+    exec env TELLORA_E2E_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export XDG_CONFIG_HOME=$work/config
+export QT_QPA_PLATFORM=xcb
+conf=$XDG_CONFIG_HOME/Tellora/Tellora.conf
