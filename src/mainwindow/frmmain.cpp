@@ -306,8 +306,12 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         // A key the marking copy did not use travels on to picBack: not picBack's own.
         const QWidget *focus = QApplication::focusWidget();
-        if (fromPicBack && focus && focus != m_ui.picBack && m_ui.picBack->isAncestorOf(focus))
+        if (fromPicBack && focus && focus != m_ui.picBack && m_ui.picBack->isAncestorOf(focus)) {
+            // Esc still cancels a marking while the user is selecting in the copy.
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && marking())
+                RunCommand(QStringLiteral("Exit"));
             break;
+        }
         keyDown(static_cast<QKeyEvent *>(event), fromPicBack);
         break;
     }

@@ -181,16 +181,19 @@ void TestFrmMainMarking::f5EntersAndLeaves_data()
 {
     QTest::addColumn<bool>("fullScreen");
     QTest::addColumn<bool>("byEsc"); // else by the Cancel button
-    QTest::newRow("normal window, Esc") << false << true;
-    QTest::newRow("normal window, Cancel button") << false << false;
-    QTest::newRow("full screen, Esc") << true << true;
-    QTest::newRow("full screen, Cancel button") << true << false;
+    QTest::addColumn<bool>("inMirror"); // Esc typed where the user selects
+    QTest::newRow("normal window, Esc") << false << true << false;
+    QTest::newRow("normal window, Esc in the marking copy") << false << true << true;
+    QTest::newRow("normal window, Cancel button") << false << false << false;
+    QTest::newRow("full screen, Esc") << true << true << false;
+    QTest::newRow("full screen, Cancel button") << true << false << false;
 }
 
 void TestFrmMainMarking::f5EntersAndLeaves()
 {
     QFETCH(bool, fullScreen);
     QFETCH(bool, byEsc);
+    QFETCH(bool, inMirror);
 
     auto *rtDoc = control<RichTextBox>("rtDoc");
     auto *rtMirror = control<RichTextBox>("rtMirror");
@@ -225,7 +228,10 @@ void TestFrmMainMarking::f5EntersAndLeaves()
     QVERIFY(picMark->geometry().bottom() < m_window->height());
     QCOMPARE(tlbMain->isVisible(), !fullScreen);
 
-    if (byEsc) {
+    if (byEsc && inMirror) {
+        QCOMPARE(QApplication::focusWidget(), rtMirror);
+        QTest::keyClick(rtMirror, Qt::Key_Escape);
+    } else if (byEsc) {
         auto *txtFocus = control<QLineEdit>("txtFocus");
         txtFocus->setFocus();
         QTest::keyClick(txtFocus, Qt::Key_Escape);
