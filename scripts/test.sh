@@ -6,4 +6,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$here/scripts/setup.sh"
 cd "${TELLORA_BUILD_DIR:-$here/build}"
 export QT_QPA_PLATFORM=offscreen
+if [[ "${TELLORA_SANITIZE:-0}" == 1 ]]; then
+    export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
+fi
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300
