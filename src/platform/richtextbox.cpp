@@ -645,6 +645,67 @@ bool RichTextBox::event(QEvent *event)
     return result;
 }
 
+// Rows of the viewport, [top, bottom), that visible widgets stacked above it cover.
+std::vector<std::pair<int, int>> RichTextBox::coveredRows() const
+{
+    QWidget *port = viewport();
+    const QRect area = port->rect();
+    std::vector<std::pair<int, int>> rows;
+    for (const QWidget *w = port; w && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        if (!parent)
+            break;
+        const QObjectList &siblings = parent->children();
+        auto it = std::find(siblings.begin(), siblings.end(), w);
+        if (it == siblings.end())
+            continue;
+        for (++it; it != siblings.end(); ++it) {
+            const QWidget *sibling = qobject_cast<const QWidget *>(*it);
+            if (!sibling || sibling->isWindow() || !sibling->isVisible())
+                continue;
+            const QRect r = QRect(port->mapFrom(parent, sibling->pos()), sibling->size()) & area;
+            if (!r.isEmpty())
+                rows.emplace_back(r.top(), r.bottom() + 1);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto &row : rows) {
+        if (!merged.empty() && row.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, row.second);
+        else
+            merged.push_back(row);
+    }
+    return merged;
+}
+
+void RichTextBox::scrollContentsBy(int dx, int dy)
+{
+    if (m_mode == Mode::Editable || dx != 0 || dy == 0) {
+        QTextEdit::scrollContentsBy(dx, dy);
+        return;
+    }
+    const std::vector<std::pair<int, int>> covered = coveredRows();
+    if (covered.empty()) {
+        QTextEdit::scrollContentsBy(dx, dy);
+        return;
+    }
+    // Qt copies no pixels when anything lies above the area it scrolls (a translucent
+    // band's pixels would travel with the text), and repaints it all instead. So the rows
+    // between covering widgets scroll on their own, and only the covered rows repaint.
+    QWidget *port = viewport();
+    const int width = port->width();
+    int top = 0;
+    for (const auto &[from, to] : covered) {
+        if (from > top)
+            port->scroll(0, dy, QRect(0, top, width, from - top));
+        port->update(QRect(0, from, width, to - from));
+        top = to;
+    }
+    if (top < port->height())
+        port->scroll(0, dy, QRect(0, top, width, port->height() - top));
+}
+
 void RichTextBox::wheelEvent(QWheelEvent *event)
 {
     // The box never scrolls by itself outside an editor; the container handles the wheel.

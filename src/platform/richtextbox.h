@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTextEdit>
 
+#include <utility>
 #include <vector>
 
 class QTextDocument;
@@ -131,9 +132,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    // Copies the pixels that stay visible and repaints only what a move uncovers, also
+    // when widgets lie above the box (the reading-line band).
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void syncViewport();
+    std::vector<std::pair<int, int>> coveredRows() const;
     void applyOffset();
     void keepVerticalRange(int min, int max);
     void keepHorizontalRange(int min, int max);
