@@ -223,9 +223,17 @@ void movePixel(benchmark::State &state)
     }
 }
 
-void registerSized(const char *name, void (*fn)(benchmark::State &), bool heavy)
+constexpr qint64 kAllSizes = qint64(10) * 1024 * 1024;
+// Copying or recolouring 10 MB takes minutes per iteration in bare Qt as well (the copy is
+// laid out again, every fragment reformatted), so those pairs stop at 1 MB to keep a run
+// of this binary within a few minutes; their ratio is the same question at 1 MB.
+constexpr qint64 kUpTo1MB = qint64(1024) * 1024;
+
+void registerSized(const char *name, void (*fn)(benchmark::State &), bool heavy, qint64 largest = kAllSizes)
 {
     for (const qint64 bytes : {qint64(100) * 1024, qint64(1024) * 1024, qint64(10) * 1024 * 1024}) {
+        if (bytes > largest)
+            continue;
         auto *b = benchmark::RegisterBenchmark(name, fn)->Arg(bytes)->Unit(benchmark::kMillisecond);
         if (heavy)
             b->Iterations(bytes >= qint64(10) * 1024 * 1024 ? 2 : (bytes >= 1024 * 1024 ? 5 : 20));
@@ -241,11 +249,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     registerSized("SizeDocument_after_width_change", sizeDocumentAfterWidthChange, true);
     registerSized("Bare_relayout_after_width_change", bareRelayoutAfterWidthChange, true);
-    registerSized("TextRTF_copy", textRtfCopy, true);
-    registerSized("Bare_clone_copy", bareCloneCopy, true);
+    registerSized("TextRTF_copy", textRtfCopy, true, kUpTo1MB);
+    registerSized("Bare_clone_copy", bareCloneCopy, true, kUpTo1MB);
     registerSized("ShareDocumentOf", shareDocument, true);
-    registerSized("Recolour_whole_script", recolourScript, true);
-    registerSized("Bare_recolour_whole_script", bareRecolour, true);
+    registerSized("Recolour_whole_script", recolourScript, true, kUpTo1MB);
+    registerSized("Bare_recolour_whole_script", bareRecolour, true, kUpTo1MB);
     registerSized("SetTop_one_twip", moveOneTwip, false);
     registerSized("SetTop_one_pixel", movePixel, false);
     benchmark::Initialize(&argc, argv);
