@@ -115,6 +115,7 @@ void FrmMain::Form_Load()
 {
     InitMain();
     m_ui.rtDoc->Move(0, 0, Width(m_ui.picBack), kProvisionalDocumentHeight);
+    m_ui.rtMirror->ShareDocumentOf(*m_ui.rtDoc); // now, while empty: marking then lays out nothing
 }
 
 void FrmMain::InitMain()

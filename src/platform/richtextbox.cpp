@@ -316,6 +316,7 @@ void RichTextBox::SetTextRTF(const RichContent &content)
 
 void RichTextBox::ShareDocumentOf(const RichTextBox &other)
 {
+    m_lender = &other;
     if (other.m_doc == m_doc)
         return;
     m_font = other.m_font;
@@ -557,7 +558,8 @@ void RichTextBox::syncViewport()
         QWidget::setVisible(m_visible);
         return;
     }
-    if (logical.width() != m_wrapWidth) {
+    const bool borrowed = m_lender && m_lender->m_doc == m_doc;
+    if (logical.width() != m_wrapWidth && !borrowed) {
         m_wrapWidth = logical.width();
         setLineWrapColumnOrWidth(std::max(1, m_wrapWidth));
         markLinesDirty();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 #include <QTextEdit>
@@ -79,7 +80,8 @@ public:
     RichContent TextRTF() const;
     void SetTextRTF(const RichContent &content);
     // Shows another box's document itself (no copy, no second layout). Used for the
-    // marking copy, which is read-only.
+    // marking copy, which is read-only. While shared, only `other`'s width lays the text
+    // out: this box's own width never re-wraps it. Nothing to do when already shared.
     void ShareDocumentOf(const RichTextBox &other);
 
     // Start is set before length; both are limited to the text; length 0: no selection.
@@ -157,6 +159,8 @@ private:
     void detachSnapshot();
 
     QSharedPointer<QTextDocument> m_doc;
+    // The box whose document this one shows (ShareDocumentOf); its width lays it out.
+    QPointer<const RichTextBox> m_lender;
     QWidget *m_container = nullptr;
     QPoint m_offset;
     int m_wrapWidth = -1;

@@ -114,6 +114,7 @@ private slots:
     void selColorColoursOnlyTheSelection();
     void copyIsIndependentOfLaterChanges();
     void sharedDocumentIsTheSameDocument();
+    void sharedEarlyKeepsTheLendersWrapping();
     void lineCountFollowsWrapping();
     void lineCountRightAfterSetText();
     void measurementGrowsWithNarrowerBoxAndLargerFont();
@@ -264,6 +265,30 @@ void TstRichTextBox::sharedDocumentIsTheSameDocument()
     mirror.SetSelColor(kMarkerColour);
     QCOMPARE(foregroundAt(*s.box, 0), QColor(0, 0, 255));
     QCOMPARE(mirror.Font().name, s.box->Font().name);
+}
+
+// The marking copy shares the script's document from the start, hidden and elsewhere; its
+// own geometry must never re-wrap the script, before or after it is shown.
+void TstRichTextBox::sharedEarlyKeepsTheLendersWrapping()
+{
+    Scene s;
+    RichTextBox mirror(RichTextBox::Mode::SelectOnly, &s.back);
+    mirror.Move(1290, 3840, 1065, 585);
+    mirror.SetVisible(false);
+    mirror.ShareDocumentOf(*s.box); // while empty
+    s.box->SetText(QString(QStringLiteral("Words that wrap in a narrow box, over and over. ")).repeated(40));
+    s.box->SetWidth(300 * 15); // the window became narrower
+    const qint32 lines = s.box->GetLineFromChar(s.box->TextLength());
+    QVERIFY(lines > 3);
+
+    mirror.Move(s.box->Left(), s.box->Top(), s.box->Width(), s.box->Height());
+    mirror.SetVisible(true);
+    mirror.ShareDocumentOf(*s.box);
+    QCOMPARE(mirror.document(), s.box->document());
+    QCOMPARE(s.box->GetLineFromChar(s.box->TextLength()), lines);
+    mirror.SetVisible(false);
+    mirror.Move(1290, 3840, 1065, 585);
+    QCOMPARE(s.box->GetLineFromChar(s.box->TextLength()), lines);
 }
 
 void TstRichTextBox::lineCountFollowsWrapping()
