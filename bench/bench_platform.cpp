@@ -140,10 +140,8 @@ void bareCloneCopy(benchmark::State &state)
     target.resize(kWidthPx, kHeightPx);
     back.show();
     for (auto _ : state) {
-        QTextDocument *old = target.document();
+        // The clone is the editor's child, so the next setDocument deletes it.
         target.setDocument(source.document()->clone(&target));
-        if (old->parent() == &target)
-            delete old;
         QApplication::processEvents();
     }
 }
