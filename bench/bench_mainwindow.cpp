@@ -119,8 +119,46 @@ void BM_BareQt_EventLoopPass(benchmark::State &state)
         QApplication::processEvents();
 }
 
+// Entering marking mode in the real window, the first time after the script was loaded
+// (the window is shown and laid out outside the timing), and leaving it again.
+void BM_EnterMarking_FirstTime(benchmark::State &state)
+{
+    FixedClock clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = windowWithScript(clock);
+        window->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        window->RunCommand(QStringLiteral("Mark"));
+        QApplication::processEvents();
+        state.PauseTiming();
+        window->RunCommand(QStringLiteral("Exit"));
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The cheapest bare-Qt formatted copy of the same script into a second, shown editor.
+void BM_BareQt_CloneIntoSecondEditor(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto source = bareEditWithScript();
+        QTextEdit target;
+        target.resize(592, 431);
+        target.show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        target.setDocument(source->document()->clone(&target));
+        QApplication::processEvents();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_EnterMarking_FirstTime)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareQt_CloneIntoSecondEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ArrangeControls_SameWidth)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ArrangeControls_NewWidth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQt_WrapNewWidth)->Unit(benchmark::kMillisecond);
