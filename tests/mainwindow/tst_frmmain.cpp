@@ -1,4 +1,5 @@
 #include "mainwindow/frmmain.h"
+#include "windowtesting.h"
 
 #include "commands/commandtable.h"
 #include "core/millisecondclock.h"
@@ -27,15 +28,9 @@
 #include <memory>
 
 using namespace tellora;
+using namespace tellora::test;
 
 namespace {
-
-class ManualClock : public MillisecondClock
-{
-public:
-    quint32 now() const override { return ms; }
-    quint32 ms = 1000;
-};
 
 // Counts the paint events a set of widgets receives.
 class PaintCounter : public QObject
@@ -97,13 +92,7 @@ private slots:
 
 private:
     template<typename T>
-    T *control(const char *name)
-    {
-        auto *widget = m_window->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("control %s not found", name);
-        return widget;
-    }
+    T *control(const char *name) { return requireControl<T>(*m_window, name); }
     void loadScrollingScript();
     float scrollRange();
 

@@ -3,6 +3,7 @@
 // the real selection dialog.
 
 #include "mainwindow/frmmain.h"
+#include "windowtesting.h"
 
 #include "core/colourvalue.h"
 #include "core/millisecondclock.h"
@@ -29,15 +30,9 @@
 #include <memory>
 
 using namespace tellora;
+using namespace tellora::test;
 
 namespace {
-
-class ManualClock : public MillisecondClock
-{
-public:
-    quint32 now() const override { return ms; }
-    quint32 ms = 1000;
-};
 
 QString longScript(int lines)
 {
@@ -103,13 +98,7 @@ private slots:
 
 private:
     template<typename T>
-    T *control(const char *name)
-    {
-        auto *widget = m_window->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("control %s not found", name);
-        return widget;
-    }
+    T *control(const char *name) { return requireControl<T>(*m_window, name); }
     void pressF5();
     // Runs `command` and, once its selection dialog shows, picks `row` (1-based) and clicks
     // the select button, or cancels for row -1. Returns whether the dialog was found.

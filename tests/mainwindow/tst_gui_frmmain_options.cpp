@@ -3,6 +3,7 @@
 // first start.
 
 #include "mainwindow/frmmain.h"
+#include "windowtesting.h"
 
 #include "../settings/fakechoosers.h"
 #include "core/colourvalue.h"
@@ -31,13 +32,6 @@ using namespace tellora;
 using namespace tellora::test;
 
 namespace {
-
-class ManualClock : public MillisecondClock
-{
-public:
-    quint32 now() const override { return ms; }
-    quint32 ms = 1000;
-};
 
 // Every colour the box's characters are drawn in.
 QSet<QRgb> textColours(const RichTextBox &box)
@@ -72,13 +66,7 @@ private slots:
 
 private:
     template<typename T>
-    static T *control(QWidget &window, const char *name)
-    {
-        auto *widget = window.findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("control %s not found", name);
-        return widget;
-    }
+    static T *control(QWidget &window, const char *name) { return requireControl<T>(window, name); }
     std::unique_ptr<FrmMain> startWindow();
     // Runs "Options"; once the dialog shows, gives it m_choosers and clicks `buttons` in
     // order. Returns whether the dialog was found and closed by them.
