@@ -9,7 +9,12 @@ program=${1:?usage: $(basename "$0") /path/to/tellora}
 
 if [[ -z ${TELLORA_E2E_UNDER_XVFB:-} ]]; then
     for tool in xvfb-run ${E2E_TOOLS:-}; do
-        command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed"; exit 77; }
+        if ! command -v "$tool" >/dev/null; then
+            # The set-up installs every tool, so in CI a missing one is a failure.
+            [[ -n ${CI:-} ]] && { echo "FAIL: $tool is needed"; exit 1; }
+            echo "SKIP: $tool is needed"
+            exit 77
+        fi
     done
     exec env TELLORA_E2E_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
