@@ -89,6 +89,8 @@ private slots:
     void idleTicksRepaintNothing();
     void droppedScriptIsLoaded();
     void longTimeLeftIsNotCutOff();
+    void minimiseAndRestoreWhileRunning();
+    void escWhileRunningClosesEverything();
 
 private:
     template<typename T>
@@ -555,6 +557,45 @@ void TestFrmMain::longTimeLeftIsNotCutOff()
     m_window->setTimeLeftCaption(twoHours);
     QCOMPARE(label->text(), twoHours);
     QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(twoHours));
+}
+
+void TestFrmMain::minimiseAndRestoreWhileRunning()
+{
+    loadScrollingScript();
+    const float sliderWidth = Width(control<QWidget>("sldSpeed"));
+    m_window->RunCommand(QStringLiteral("Start"));
+
+    m_window->showMinimized();
+    for (int i = 0; i < 100; ++i) {
+        m_clock.ms += 1;
+        m_window->timTick_Timer();
+    }
+    QVERIFY(m_window->running());
+    QVERIFY(m_window->documentTop() < 0); // the script went on moving
+    for (QWidget *child : m_window->findChildren<QWidget *>())
+        QVERIFY2(Width(child) >= 0 && Height(child) >= 0, qPrintable(child->objectName()));
+
+    m_window->showNormal();
+    QTRY_COMPARE(Width(control<QWidget>("sldSpeed")), sliderWidth);
+    QVERIFY(m_window->running());
+}
+
+void TestFrmMain::escWhileRunningClosesEverything()
+{
+    loadScrollingScript();
+    m_window->RunCommand(QStringLiteral("Start"));
+    m_window->RunCommand(QStringLiteral("Mark"));
+    m_window->RunCommand(QStringLiteral("Exit")); // leaves marking only
+    QVERIFY(m_window->isVisible());
+    m_window->RunCommand(QStringLiteral("Start"));
+
+    QTest::keyClick(control<QLineEdit>("txtFocus"), Qt::Key_Escape);
+
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(!control<QTimer>("timTick")->isActive());
+    QVERIFY(!control<QTimer>("timResize")->isActive());
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
 }
 
 QTEST_MAIN(TestFrmMain)
