@@ -9,6 +9,7 @@
 #include "editor/writetextfile.h"
 #include "platform/control.h"
 #include "platform/imagelist.h"
+#include "platform/platform.h"
 #include "platform/richtextbox.h"
 #include "settings/conversions.h"
 
@@ -204,16 +205,22 @@ void FrmEditText::cmdOpen_Click()
 
     switch (scriptFileKind(name)) {
     case ScriptFileKind::Text: {
-        const QString error = rtBody->LoadFile(name);
+        QString error;
+        {
+            const WaitCursor busy; // not over the message that may follow
+            error = rtBody->LoadFile(name);
+        }
         if (!error.isEmpty())
             showFailure(editormessages::kOpenFailedTitle, error);
         break;
     }
     case ScriptFileKind::WordDocument: {
         // The converter may take a while (killed after its timeout); show that we wait.
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        const WordDocumentText document = m_wordReader->read(name);
-        QGuiApplication::restoreOverrideCursor();
+        WordDocumentText document;
+        {
+            const WaitCursor busy;
+            document = m_wordReader->read(name);
+        }
         if (document.error.isEmpty())
             rtBody->SetText(document.text);
         else
@@ -258,6 +265,7 @@ void FrmEditText::cmdCancel_Click()
 
 void FrmEditText::cmdDone_Click()
 {
+    const WaitCursor busy;
     const QString text = rtBody->Text();
     if (rtDoc) {
         rtDoc->SetText(text);
@@ -271,6 +279,7 @@ QString FrmEditText::loadScriptInto(const QString &path, RichTextBox *doc, QLabe
 {
     if (!doc)
         return {};
+    const WaitCursor busy;
     switch (scriptFileKind(path)) {
     case ScriptFileKind::Text: {
         const QString error = doc->LoadFile(path);

@@ -13,6 +13,7 @@
 #include "overlay/frmline.h"
 #include "platform/control.h"
 #include "platform/heightfinder.h"
+#include "platform/platform.h"
 #include "platform/progressbar.h"
 #include "platform/richtextbox.h"
 #include "platform/slider.h"
@@ -255,6 +256,9 @@ void FrmMain::applyLayout(bool complete, const MainLayout &g)
 
 void FrmMain::SizeDocument()
 {
+    // Laying out a long script takes about half a second per megabyte.
+    constexpr qint32 kLongScript = 200000; // characters
+    const WaitCursor busy(m_ui.rtDoc->TextLength() > kLongScript);
     const float lineHeight = MeasureLineHeight(m_ui.lblHeightFinder, *m_ui.rtDoc);
     const qint32 lastLine = m_ui.rtDoc->GetLineFromChar(m_ui.rtDoc->TextLength());
     m_ui.rtDoc->SetHeight(documentHeightFor(lineHeight, lastLine, Height(m_ui.picBack)));

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -59,6 +60,19 @@ QTimer *createPreciseTimer(QObject *parent, int intervalMs)
     timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(intervalMs);
     return timer;
+}
+
+WaitCursor::WaitCursor(bool active)
+    : m_active(active)
+{
+    if (m_active)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    if (m_active)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 SteadyClock::SteadyClock()

@@ -31,6 +31,20 @@ QTimer *createPreciseTimer(QObject *parent, int intervalMs);
 inline void timeBeginPeriod(int) {}
 inline void timeEndPeriod(int) {}
 
+// Shows the busy pointer for as long as it lives: long text work (loading, laying out or
+// recolouring a large script) blocks the window for seconds.
+class WaitCursor
+{
+public:
+    explicit WaitCursor(bool active = true);
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    bool m_active;
+};
+
 // A steady millisecond clock wrapping at 2^32.
 class SteadyClock : public MillisecondClock
 {
