@@ -24,8 +24,8 @@ constexpr int kDocWidthPixels = 600;
 QString script()
 {
     static const QString text = [] {
-        static const char *const words[] = {"the", "presenter", "reads", "every", "line", "slowly",
-                                            "and", "clearly", "while", "scrolling", "script", "moves"};
+        static const char *const words[] = {"the", "presenter", "reads", "every",     "line",   "slowly",
+                                            "and", "clearly",   "while", "scrolling", "script", "moves"};
         QString s;
         s.reserve(kScriptBytes + 100);
         quint32 seed = 12345;
@@ -45,8 +45,7 @@ QString script()
     return text;
 }
 
-struct ScriptFile
-{
+struct ScriptFile {
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("script.txt"));
     ScriptFile()

@@ -13,15 +13,13 @@
 #include <QTextEdit>
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 
 using namespace tellora;
 
 namespace {
 
-class FixedClock : public MillisecondClock
-{
+class FixedClock : public MillisecondClock {
 public:
     quint32 now() const override { return 1000; }
 };

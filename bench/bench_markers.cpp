@@ -16,7 +16,6 @@
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
-
 #include <map>
 #include <memory>
 
@@ -30,10 +29,10 @@ constexpr float kBoxWidth = 9000; // twips, 600 px: the script wraps as in a win
 // About `size` characters of prose in lines of about 70 characters.
 QString script(int size)
 {
-    static const QStringList words = QStringLiteral(
-        "the presenter reads a prepared script aloud while it scrolls past the reading line "
-        "at a speed set on the slider and stops at the end")
-                                         .split(u' ');
+    static const QStringList words
+        = QStringLiteral("the presenter reads a prepared script aloud while it scrolls past the reading line "
+                         "at a speed set on the slider and stops at the end")
+              .split(u' ');
     QString text;
     text.reserve(size + 80);
     int line = 0;
@@ -52,8 +51,7 @@ QString script(int size)
     return text;
 }
 
-class BenchHost : public MarkingHost
-{
+class BenchHost : public MarkingHost {
 public:
     explicit BenchHost(int size)
     {
@@ -97,7 +95,7 @@ public:
     CMarkers &markers() override { return oMarkers; }
     float lineHeight() const override { return 270; }
     qint32 foreColor() const override { return kForeColor; }
-    void updateProgress(bool) override {}
+    void updateProgress(bool) override { }
     QWidget *dialogOwner() override { return &window; }
 
     QWidget window;

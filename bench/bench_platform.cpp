@@ -5,8 +5,6 @@
 #include "platform/heightfinder.h"
 #include "platform/richtextbox.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QLabel>
@@ -16,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
 
@@ -59,8 +58,7 @@ BoxFont scriptFont()
 }
 
 // picBack with rtDoc in it, the way the main window holds them.
-struct Prompter
-{
+struct Prompter {
     explicit Prompter(qint64 bytes)
     {
         back.resize(kWidthPx, kHeightPx);

@@ -24,9 +24,9 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QCoreApplication::translate("main", "Teleprompter for one presenter"));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QCoreApplication::translate("main", "A script to show: a .txt or .doc file."),
-                                 QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"), QCoreApplication::translate("main", "A script to show: a .txt or .doc file."),
+        QStringLiteral("[FILE]"));
     parser.process(app);
 
     const QStringList files = parser.positionalArguments();

@@ -5,10 +5,7 @@
 
 namespace tellora {
 
-CommandDispatcher::CommandDispatcher(CommandHost &host)
-    : m_host(host)
-{
-}
+CommandDispatcher::CommandDispatcher(CommandHost &host) : m_host(host) { }
 
 void CommandDispatcher::RunCommand(const QString &key)
 {

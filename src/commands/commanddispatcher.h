@@ -7,8 +7,7 @@ namespace tellora {
 class CommandHost;
 
 // RunCommand: every toolbar and keyboard command of the main window, by key.
-class CommandDispatcher
-{
+class CommandDispatcher {
 public:
     explicit CommandDispatcher(CommandHost &host);
 

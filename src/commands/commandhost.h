@@ -6,8 +6,7 @@ namespace tellora {
 
 // What the command dispatcher and the keyboard handler do to the main window. Each
 // operation is one named step of a command, so a command is a sequence of these calls.
-class CommandHost
-{
+class CommandHost {
 public:
     virtual ~CommandHost() = default;
 

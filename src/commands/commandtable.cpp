@@ -8,7 +8,7 @@ namespace {
 
 // The caption of Start carries five blanks on each side so the most used button is the
 // widest; every tooltip has two blanks before its parenthesis.
-constexpr std::array<CommandInfo, kCommandCount> kCommands{{
+constexpr std::array<CommandInfo, kCommandCount> kCommands {{
     {commandkeys::kEditText, QT_TRANSLATE_NOOP("Toolbar", "Edit Text"), "Edit",
      QT_TRANSLATE_NOOP("Toolbar", "Edit Text  (F2)"), "F2"},
     {commandkeys::kStart, QT_TRANSLATE_NOOP("Toolbar", "     Start     "), "Start",
@@ -41,10 +41,7 @@ constexpr std::array<CommandInfo, kCommandCount> kCommands{{
 
 } // namespace
 
-const std::array<CommandInfo, kCommandCount> &commandTable()
-{
-    return kCommands;
-}
+const std::array<CommandInfo, kCommandCount> &commandTable() { return kCommands; }
 
 const CommandInfo *findCommand(const QString &key)
 {

@@ -27,8 +27,7 @@ inline constexpr char kExit[] = "Exit";
 // One toolbar button: its command key, caption, image key in imgTools, tooltip and the
 // key that reaches the same command (as the user reads it). Captions and tooltips are
 // the English source texts; translate them with the "Toolbar" context.
-struct CommandInfo
-{
+struct CommandInfo {
     const char *key;
     const char *caption;
     const char *imageKey;

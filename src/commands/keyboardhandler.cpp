@@ -15,8 +15,7 @@ constexpr qint32 kWholeScript = 10000000; // beyond any script: the engine stops
 } // namespace
 
 KeyboardHandler::KeyboardHandler(CommandHost &host, CommandDispatcher &dispatcher)
-    : m_host(host)
-    , m_dispatcher(dispatcher)
+    : m_host(host), m_dispatcher(dispatcher)
 {
 }
 
@@ -37,10 +36,18 @@ void KeyboardHandler::HandleKey(qint16 KeyCode, qint16 Shift)
         else
             m_host.Scroll(1, kLineDistance, false);
         break;
-    case vk::kPrior: m_host.Scroll(-1, kPageDistance, false); break;
-    case vk::kNext: m_host.Scroll(1, kPageDistance, false); break;
-    case vk::kHome: m_host.Scroll(-1, kWholeScript, false); break;
-    case vk::kEnd: m_host.Scroll(1, kWholeScript, false); break;
+    case vk::kPrior:
+        m_host.Scroll(-1, kPageDistance, false);
+        break;
+    case vk::kNext:
+        m_host.Scroll(1, kPageDistance, false);
+        break;
+    case vk::kHome:
+        m_host.Scroll(-1, kWholeScript, false);
+        break;
+    case vk::kEnd:
+        m_host.Scroll(1, kWholeScript, false);
+        break;
     case vk::kLeft:
         if (m_host.speedValue() > m_host.speedMin())
             m_host.setSpeedValue(m_host.speedValue() - 1);
@@ -57,22 +64,41 @@ void KeyboardHandler::HandleKey(qint16 KeyCode, qint16 Shift)
     case vk::kF1 + 3: // F4
         m_dispatcher.RunCommand(QLatin1String(kReset));
         break;
-    case vk::kF1: m_dispatcher.RunCommand(QLatin1String(kHelp)); break;
-    case vk::kF1 + 1: m_dispatcher.RunCommand(QLatin1String(kEditText)); break;
-    case vk::kF1 + 4: m_dispatcher.RunCommand(QLatin1String(kMark)); break;
-    case vk::kF1 + 5: m_dispatcher.RunCommand(QLatin1String(kJumpTo)); break;
-    case vk::kF1 + 6: m_dispatcher.RunCommand(QLatin1String(kUnmark)); break;
-    case vk::kF1 + 7: m_dispatcher.RunCommand(QLatin1String(kClearAll)); break;
+    case vk::kF1:
+        m_dispatcher.RunCommand(QLatin1String(kHelp));
+        break;
+    case vk::kF1 + 1:
+        m_dispatcher.RunCommand(QLatin1String(kEditText));
+        break;
+    case vk::kF1 + 4:
+        m_dispatcher.RunCommand(QLatin1String(kMark));
+        break;
+    case vk::kF1 + 5:
+        m_dispatcher.RunCommand(QLatin1String(kJumpTo));
+        break;
+    case vk::kF1 + 6:
+        m_dispatcher.RunCommand(QLatin1String(kUnmark));
+        break;
+    case vk::kF1 + 7:
+        m_dispatcher.RunCommand(QLatin1String(kClearAll));
+        break;
     case vk::kF1 + 8: // F9 toggles; the FullScreen command itself only enters
         if (m_host.fullScreen())
             m_host.ToggleFullScreen(false);
         else
             m_dispatcher.RunCommand(QLatin1String(kFullScreen));
         break;
-    case vk::kF10: m_dispatcher.RunCommand(QLatin1String(kOptions)); break;
-    case vk::kEscape: m_dispatcher.RunCommand(QLatin1String(kExit)); break;
-    case vk::kReturn: m_dispatcher.RunCommand(QLatin1String(kFullScreen)); break;
-    default: break;
+    case vk::kF10:
+        m_dispatcher.RunCommand(QLatin1String(kOptions));
+        break;
+    case vk::kEscape:
+        m_dispatcher.RunCommand(QLatin1String(kExit));
+        break;
+    case vk::kReturn:
+        m_dispatcher.RunCommand(QLatin1String(kFullScreen));
+        break;
+    default:
+        break;
     }
 }
 

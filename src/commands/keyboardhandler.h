@@ -9,8 +9,7 @@ class CommandHost;
 
 // HandleKey: the main window's keyboard map. Keys act whether the prompter runs or not;
 // command keys go through RunCommand (which ignores all but Esc while marking).
-class KeyboardHandler
-{
+class KeyboardHandler {
 public:
     KeyboardHandler(CommandHost &host, CommandDispatcher &dispatcher);
 

@@ -5,20 +5,33 @@ namespace tellora {
 qint16 virtualKeyFromQt(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_Backspace: return vk::kBack;
+    case Qt::Key_Backspace:
+        return vk::kBack;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return vk::kReturn;
-    case Qt::Key_Escape: return vk::kEscape;
-    case Qt::Key_Space: return vk::kSpace;
-    case Qt::Key_PageUp: return vk::kPrior;
-    case Qt::Key_PageDown: return vk::kNext;
-    case Qt::Key_End: return vk::kEnd;
-    case Qt::Key_Home: return vk::kHome;
-    case Qt::Key_Left: return vk::kLeft;
-    case Qt::Key_Up: return vk::kUp;
-    case Qt::Key_Right: return vk::kRight;
-    case Qt::Key_Down: return vk::kDown;
-    default: break;
+    case Qt::Key_Enter:
+        return vk::kReturn;
+    case Qt::Key_Escape:
+        return vk::kEscape;
+    case Qt::Key_Space:
+        return vk::kSpace;
+    case Qt::Key_PageUp:
+        return vk::kPrior;
+    case Qt::Key_PageDown:
+        return vk::kNext;
+    case Qt::Key_End:
+        return vk::kEnd;
+    case Qt::Key_Home:
+        return vk::kHome;
+    case Qt::Key_Left:
+        return vk::kLeft;
+    case Qt::Key_Up:
+        return vk::kUp;
+    case Qt::Key_Right:
+        return vk::kRight;
+    case Qt::Key_Down:
+        return vk::kDown;
+    default:
+        break;
     }
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F10)
         return qint16(vk::kF1 + (qtKey - Qt::Key_F1));

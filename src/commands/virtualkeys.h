@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QtGlobal>
 #include <Qt>
+#include <QtGlobal>
 
 namespace tellora {
 
@@ -14,7 +14,7 @@ inline constexpr qint16 kReturn = 13;
 inline constexpr qint16 kEscape = 27;
 inline constexpr qint16 kSpace = 32;
 inline constexpr qint16 kPrior = 33; // Page Up
-inline constexpr qint16 kNext = 34;  // Page Down
+inline constexpr qint16 kNext = 34; // Page Down
 inline constexpr qint16 kEnd = 35;
 inline constexpr qint16 kHome = 36;
 inline constexpr qint16 kLeft = 37;

@@ -9,8 +9,7 @@ class PrompterView;
 
 // Moves the script through the viewport: timed smooth steps while running (one step at
 // most every 20 ms, of 3 x speed + 5 twips) and single jumps for keyboard and wheel.
-class ScrollEngine
-{
+class ScrollEngine {
 public:
     ScrollEngine(PrompterView &view, const MillisecondClock &clock);
 

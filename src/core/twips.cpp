@@ -4,9 +4,6 @@
 
 namespace tellora {
 
-int twipsToPixels(float twips)
-{
-    return roundToInt32(double(twips) / double(kTwipsPerPixel));
-}
+int twipsToPixels(float twips) { return roundToInt32(double(twips) / double(kTwipsPerPixel)); }
 
 } // namespace tellora

@@ -19,31 +19,34 @@ inline constexpr const char *kSavedText = QT_TRANSLATE_NOOP("FrmEditText", "The 
 inline constexpr const char *kOpenFailedTitle = QT_TRANSLATE_NOOP("FrmEditText", "Open File");
 inline constexpr const char *kSaveFailedTitle = QT_TRANSLATE_NOOP("FrmEditText", "Save");
 // %1: the file name.
-inline constexpr const char *kUnsupportedType = QT_TRANSLATE_NOOP(
-    "FrmEditText", "\"%1\" cannot be opened: only text files (ending in txt) and Word documents "
-                   "(ending in doc) are supported.");
-inline constexpr const char *kSaveNeedsTxt = QT_TRANSLATE_NOOP(
-    "FrmEditText", "Nothing was saved to \"%1\": the file name must end in txt, for example "
-                   "script.txt.");
+inline constexpr const char *kUnsupportedType
+    = QT_TRANSLATE_NOOP("FrmEditText",
+                        "\"%1\" cannot be opened: only text files (ending in txt) and Word documents "
+                        "(ending in doc) are supported.");
+inline constexpr const char *kSaveNeedsTxt
+    = QT_TRANSLATE_NOOP("FrmEditText",
+                        "Nothing was saved to \"%1\": the file name must end in txt, for example "
+                        "script.txt.");
 // %1: the file name, %2: the reason.
 inline constexpr const char *kSaveFailed
     = QT_TRANSLATE_NOOP("FrmEditText", "The file \"%1\" could not be saved: %2");
-inline constexpr const char *kUnencodable = QT_TRANSLATE_NOOP(
-    "FrmEditText", "some characters of the text cannot be written in the system's character "
-                   "encoding.");
-inline constexpr const char *kWordNoConverter = QT_TRANSLATE_NOOP(
-    "FrmEditText", "\"%1\" cannot be read: no program to read Word documents is installed "
-                   "(antiword or catdoc).");
+inline constexpr const char *kUnencodable
+    = QT_TRANSLATE_NOOP("FrmEditText",
+                        "some characters of the text cannot be written in the system's character "
+                        "encoding.");
+inline constexpr const char *kWordNoConverter
+    = QT_TRANSLATE_NOOP("FrmEditText",
+                        "\"%1\" cannot be read: no program to read Word documents is installed "
+                        "(antiword or catdoc).");
 // %1: the file name, %2: the converter's own explanation.
 inline constexpr const char *kWordFailed
     = QT_TRANSLATE_NOOP("FrmEditText", "\"%1\" could not be read as a Word document: %2");
 // %1: the converter program, %2: its exit code.
-inline constexpr const char *kConverterExitCode
-    = QT_TRANSLATE_NOOP("FrmEditText", "%1 ended with code %2.");
-inline constexpr const char *kWordTimedOut = QT_TRANSLATE_NOOP(
-    "FrmEditText", "\"%1\" could not be read: the Word document converter did not finish in %2 "
-                   "seconds.");
-inline constexpr const char *kWordEmpty
-    = QT_TRANSLATE_NOOP("FrmEditText", "\"%1\" holds no text.");
+inline constexpr const char *kConverterExitCode = QT_TRANSLATE_NOOP("FrmEditText", "%1 ended with code %2.");
+inline constexpr const char *kWordTimedOut
+    = QT_TRANSLATE_NOOP("FrmEditText",
+                        "\"%1\" could not be read: the Word document converter did not finish in %2 "
+                        "seconds.");
+inline constexpr const char *kWordEmpty = QT_TRANSLATE_NOOP("FrmEditText", "\"%1\" holds no text.");
 
 } // namespace tellora::editormessages

@@ -9,8 +9,7 @@ namespace tellora {
 // What the Edit Text window asks of the desktop's file dialogs and message boxes, so that
 // tests can answer in their place. The file dialogs return the chosen full path, or an
 // empty name when the user cancels.
-class FileDialogs
-{
+class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
 
@@ -27,8 +26,7 @@ public:
 };
 
 // QFileDialog and QMessageBox. The save dialog asks before replacing an existing file.
-class QtFileDialogs : public FileDialogs
-{
+class QtFileDialogs : public FileDialogs {
 public:
     QString getOpenFileName(QWidget *parent, const QString &title, const QString &folder,
                             const QString &filter) override;

@@ -25,18 +25,14 @@ namespace tellora {
 
 namespace {
 
-QString message(const char *text)
-{
-    return QCoreApplication::translate(editormessages::kContext, text);
-}
+QString message(const char *text) { return QCoreApplication::translate(editormessages::kContext, text); }
 
 // Designed geometry, in twips.
 constexpr float kClientWidth = 7710;
 constexpr float kClientHeight = 5550;
 constexpr float kBodyLeft = 390, kBodyTop = 480, kBodyWidth = 6855, kBodyHeight = 3525;
 constexpr float kButtonTop = 4560, kButtonWidth = 1305, kButtonHeight = 615;
-constexpr float kOpenLeft = 450, kSaveLeft = 1740, kClearLeft = 3030, kCancelLeft = 4650,
-                kDoneLeft = 5940;
+constexpr float kOpenLeft = 450, kSaveLeft = 1740, kClearLeft = 3030, kCancelLeft = 4650, kDoneLeft = 5940;
 
 // Gives every character the script's text colour, held as decimal text in the Tag, and
 // leaves no selection.
@@ -58,14 +54,13 @@ void ShowWordCount(QLabel *words, const QString &text)
 } // namespace
 
 FrmEditText::FrmEditText(QWidget *owner)
-    : QDialog(owner)
-    , m_dialogs(std::make_unique<QtFileDialogs>())
-    , m_wordReader(std::make_unique<WordDocumentReader>())
+    : QDialog(owner), m_dialogs(std::make_unique<QtFileDialogs>()),
+      m_wordReader(std::make_unique<WordDocumentReader>())
 {
     setObjectName(QStringLiteral("frmEditText"));
     setWindowTitle(message(editormessages::kCaption));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
     setModal(true);
 
     rtBody = new RichTextBox(RichTextBox::Mode::Editable, this);
@@ -250,18 +245,13 @@ void FrmEditText::cmdSave_Click()
         showFailure(editormessages::kSaveFailedTitle, message(editormessages::kSaveFailed).arg(name, error));
         return;
     }
-    m_dialogs->information(this, message(editormessages::kSavedTitle), message(editormessages::kSavedText) + name);
+    m_dialogs->information(this, message(editormessages::kSavedTitle),
+                           message(editormessages::kSavedText) + name);
 }
 
-void FrmEditText::cmdClear_Click()
-{
-    rtBody->SetText(QString());
-}
+void FrmEditText::cmdClear_Click() { rtBody->SetText(QString()); }
 
-void FrmEditText::cmdCancel_Click()
-{
-    reject();
-}
+void FrmEditText::cmdCancel_Click() { reject(); }
 
 void FrmEditText::cmdDone_Click()
 {

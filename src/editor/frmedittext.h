@@ -17,8 +17,7 @@ class WordDocumentReader;
 // The Edit Text window: the caller sets rtDoc and lblWords, shows it modally; Done writes
 // the text, its colour and the word count into them, Cancel and the close box change
 // nothing.
-class FrmEditText : public QDialog
-{
+class FrmEditText : public QDialog {
     Q_OBJECT
 
 public:

@@ -7,10 +7,7 @@ namespace tellora {
 namespace {
 
 // A name shorter than three characters is taken whole.
-QString lastThreeLowered(QStringView fileName)
-{
-    return fileName.right(3).toString().toLower();
-}
+QString lastThreeLowered(QStringView fileName) { return fileName.right(3).toString().toLower(); }
 
 } // namespace
 
@@ -24,10 +21,7 @@ ScriptFileKind scriptFileKind(QStringView fileName)
     return ScriptFileKind::Unsupported;
 }
 
-bool isTextFileName(QStringView fileName)
-{
-    return scriptFileKind(fileName) == ScriptFileKind::Text;
-}
+bool isTextFileName(QStringView fileName) { return scriptFileKind(fileName) == ScriptFileKind::Text; }
 
 QString wordCountCaption(qint32 count)
 {

@@ -9,7 +9,7 @@ namespace tellora {
 // lower-cased, with no dot required before them ("notestxt" is a text file, "a.docx" is
 // neither).
 enum class ScriptFileKind {
-    Text,         // "txt": read by the editing box itself
+    Text, // "txt": read by the editing box itself
     WordDocument, // "doc": read through a Word document converter
     Unsupported,
 };

@@ -6,8 +6,7 @@
 
 namespace tellora {
 
-struct EncodedTextFile
-{
+struct EncodedTextFile {
     QByteArray bytes;
     // False when some character has no form in the encoding (it was replaced).
     bool complete = true;

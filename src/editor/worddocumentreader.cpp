@@ -12,10 +12,7 @@ namespace tellora {
 
 namespace {
 
-QString message(const char *text)
-{
-    return QCoreApplication::translate(editormessages::kContext, text);
-}
+QString message(const char *text) { return QCoreApplication::translate(editormessages::kContext, text); }
 
 // Converters end paragraphs with LF and pad the document with blank lines; the box's
 // lines end in CR LF.
@@ -43,8 +40,7 @@ QString firstLine(const QByteArray &bytes)
 
 enum class Outcome { Text, Empty, Missing, TimedOut, Failed };
 
-struct Attempt
-{
+struct Attempt {
     Outcome outcome = Outcome::Failed;
     QString text;
     QString reason;
@@ -72,9 +68,8 @@ Attempt runConverter(const WordDocumentReader::Converter &converter, const QStri
     if (process.exitCode() != 0) {
         QString reason = firstLine(process.readAllStandardError());
         if (reason.isEmpty())
-            reason = message(editormessages::kConverterExitCode)
-                         .arg(converter.program)
-                         .arg(process.exitCode());
+            reason
+                = message(editormessages::kConverterExitCode).arg(converter.program).arg(process.exitCode());
         return {Outcome::Failed, {}, reason};
     }
     QString text = tidyConverterText(process.readAllStandardOutput());
@@ -85,14 +80,10 @@ Attempt runConverter(const WordDocumentReader::Converter &converter, const QStri
 
 } // namespace
 
-WordDocumentReader::WordDocumentReader()
-    : WordDocumentReader(defaultConverters())
-{
-}
+WordDocumentReader::WordDocumentReader() : WordDocumentReader(defaultConverters()) { }
 
 WordDocumentReader::WordDocumentReader(QList<Converter> converters, int timeoutMs)
-    : m_converters(std::move(converters))
-    , m_timeoutMs(timeoutMs)
+    : m_converters(std::move(converters)), m_timeoutMs(timeoutMs)
 {
 }
 
@@ -100,8 +91,8 @@ QList<WordDocumentReader::Converter> WordDocumentReader::defaultConverters()
 {
     // -w 0 / -w: a paragraph on one line, as the editing box wraps by itself.
     return {
-        {QStringLiteral("antiword"), {QStringLiteral("-w"), QStringLiteral("0"), QStringLiteral("-m"),
-                                      QStringLiteral("UTF-8.txt")}},
+        {QStringLiteral("antiword"),
+         {QStringLiteral("-w"), QStringLiteral("0"), QStringLiteral("-m"), QStringLiteral("UTF-8.txt")}},
         {QStringLiteral("catdoc"), {QStringLiteral("-w"), QStringLiteral("-d"), QStringLiteral("utf-8")}},
     };
 }
@@ -143,9 +134,6 @@ WordDocumentText WordDocumentReader::read(const QString &sFile) const
     return {{}, message(editormessages::kWordNoConverter).arg(sFile)};
 }
 
-WordDocumentText ReadWordDocument(const QString &sFile)
-{
-    return WordDocumentReader().read(sFile);
-}
+WordDocumentText ReadWordDocument(const QString &sFile) { return WordDocumentReader().read(sFile); }
 
 } // namespace tellora

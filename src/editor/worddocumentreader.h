@@ -6,9 +6,8 @@
 
 namespace tellora {
 
-struct WordDocumentText
-{
-    QString text;  // lines separated by CR LF; empty on failure
+struct WordDocumentText {
+    QString text; // lines separated by CR LF; empty on failure
     QString error; // empty on success, otherwise a sentence for the user
 };
 
@@ -16,11 +15,9 @@ struct WordDocumentText
 // first, catdoc when antiword is missing or fails. Each runs as a process with an
 // argument list (no shell), the document given as an absolute path so that it can never
 // be taken for an option, its output decoded as UTF-8, and is killed after the timeout.
-class WordDocumentReader
-{
+class WordDocumentReader {
 public:
-    struct Converter
-    {
+    struct Converter {
         QString program;
         QStringList options; // placed before the document's path
     };

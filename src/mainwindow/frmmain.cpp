@@ -40,7 +40,7 @@ namespace tellora {
 
 namespace {
 
-constexpr float kInitialClientWidth = 8880;  // twips
+constexpr float kInitialClientWidth = 8880; // twips
 constexpr float kInitialClientHeight = 6465;
 constexpr float kProvisionalDocumentHeight = 100000000;
 constexpr float kHandlesHeight = 460; // picMove + picResize
@@ -53,10 +53,7 @@ TwipsBox boxOf(const QWidget *control)
     return {Left(control), Top(control), Width(control), Height(control)};
 }
 
-void place(QWidget *control, const TwipsBox &box)
-{
-    Move(control, box.left, box.top, box.width, box.height);
-}
+void place(QWidget *control, const TwipsBox &box) { Move(control, box.left, box.top, box.width, box.height); }
 
 // A single local .txt or .doc file, as the file manager drags it; empty otherwise.
 QString droppedScript(const QMimeData *mime)
@@ -77,14 +74,9 @@ QString droppedScript(const QMimeData *mime)
 } // namespace
 
 FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
-    : QWidget(parent)
-    , m_engine(*this, clock ? *clock : m_steadyClock)
-    , m_settings(m_store)
-    , m_markingWorkflow(*this)
-    , m_dispatcher(*this)
-    , m_keyboard(*this, m_dispatcher)
-    , m_imgTools(ImageList::toolImages())
-    , m_ui(MainControls::create(this))
+    : QWidget(parent), m_engine(*this, clock ? *clock : m_steadyClock), m_settings(m_store),
+      m_markingWorkflow(*this), m_dispatcher(*this), m_keyboard(*this, m_dispatcher),
+      m_imgTools(ImageList::toolImages()), m_ui(MainControls::create(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setAcceptDrops(true);
@@ -125,7 +117,8 @@ void FrmMain::InitMain()
     m_ui.tlbMain->SetImageList(&m_imgTools);
     for (const CommandInfo &command : commandTable()) {
         const QString key = QLatin1String(command.key);
-        QToolButton *button = m_ui.tlbMain->AddButton(key, commandCaption(command), QLatin1String(command.imageKey));
+        QToolButton *button
+            = m_ui.tlbMain->AddButton(key, commandCaption(command), QLatin1String(command.imageKey));
         m_ui.tlbMain->SetToolTipText(key, commandToolTip(command));
         button->setAccessibleName(commandCaption(command).trimmed());
     }
@@ -282,25 +275,13 @@ void FrmMain::ToggleFullScreen(bool bOn)
     resizeHandling();
 }
 
-void FrmMain::RunCommand(const QString &key)
-{
-    m_dispatcher.RunCommand(key);
-}
+void FrmMain::RunCommand(const QString &key) { m_dispatcher.RunCommand(key); }
 
-void FrmMain::HandleKey(qint16 KeyCode, qint16 Shift)
-{
-    m_keyboard.HandleKey(KeyCode, Shift);
-}
+void FrmMain::HandleKey(qint16 KeyCode, qint16 Shift) { m_keyboard.HandleKey(KeyCode, Shift); }
 
-void FrmMain::Scroll(qint16 iDir, qint32 lVal, bool bSmooth)
-{
-    m_engine.Scroll(iDir, lVal, bSmooth);
-}
+void FrmMain::Scroll(qint16 iDir, qint32 lVal, bool bSmooth) { m_engine.Scroll(iDir, lVal, bSmooth); }
 
-void FrmMain::timTick_Timer()
-{
-    m_engine.Tick();
-}
+void FrmMain::timTick_Timer() { m_engine.Tick(); }
 
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
@@ -348,10 +329,7 @@ void FrmMain::keyDown(QKeyEvent *event, bool fromPicBack)
 }
 
 // A new speed makes the next refresh take the time-left reference afresh.
-void FrmMain::sldSpeed_Change()
-{
-    SetTag(m_ui.lblToGo, QStringLiteral("0"));
-}
+void FrmMain::sldSpeed_Change() { SetTag(m_ui.lblToGo, QStringLiteral("0")); }
 
 void FrmMain::picBack_Click()
 {
@@ -471,10 +449,7 @@ int FrmMain::speedMin() const { return m_ui.sldSpeed->Min(); }
 int FrmMain::speedMax() const { return m_ui.sldSpeed->Max(); }
 void FrmMain::setSpeedValue(int value) { m_ui.sldSpeed->SetValue(value); }
 
-void FrmMain::setDirectionUp(bool up)
-{
-    (up ? m_ui.optUp : m_ui.optDown)->setChecked(true);
-}
+void FrmMain::setDirectionUp(bool up) { (up ? m_ui.optUp : m_ui.optDown)->setChecked(true); }
 
 void FrmMain::showEditText()
 {

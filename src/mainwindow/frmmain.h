@@ -31,8 +31,7 @@ class WheelScroller;
 // The main window: the prompter area with the script, the control panel, the marking
 // panel and the toolbar, laid out by hand. It owns the scroll engine, the settings, the
 // markers and the marking workflow, and is the composition root of the other windows.
-class FrmMain : public QWidget, public PrompterView, public MarkingHost, private CommandHost
-{
+class FrmMain : public QWidget, public PrompterView, public MarkingHost, private CommandHost {
     Q_OBJECT
 
 public:
@@ -147,7 +146,7 @@ private:
 
     bool m_fullScreen = false;
     qint32 m_savedWindowState = 0;
-    qint32 m_lastWidth = 0;      // outer width (whole twips) the poll saw last
+    qint32 m_lastWidth = 0; // outer width (whole twips) the poll saw last
     bool m_shown = false;
     bool m_closing = false;
     bool m_storeFailureTold = false;

@@ -19,10 +19,7 @@
 namespace tellora {
 
 namespace {
-QString text(const char *source)
-{
-    return QCoreApplication::translate("FrmMain", source);
-}
+QString text(const char *source) { return QCoreApplication::translate("FrmMain", source); }
 } // namespace
 
 QStringList helpPageCandidates()

@@ -18,13 +18,9 @@ namespace tellora {
 
 namespace {
 
-QString text(const char *source)
-{
-    return QCoreApplication::translate("FrmMain", source);
-}
+QString text(const char *source) { return QCoreApplication::translate("FrmMain", source); }
 
-template<typename Control>
-Control *named(Control *control, const char *objectName)
+template<typename Control> Control *named(Control *control, const char *objectName)
 {
     control->setObjectName(QLatin1String(objectName));
     return control;
@@ -126,8 +122,8 @@ MainControls MainControls::create(QWidget *window)
     Move(c.lblHeightFinder, 4470, 960, 3015, 630);
 
     // picBack lies above txtFocus and the handles, so only their strip left of it shows.
-    stackTopFirst({c.tlbMain, c.picBack, c.txtFocus, c.picMove, c.picResize, c.picPanel, c.picMark,
-                   c.lblHeightFinder});
+    stackTopFirst(
+        {c.tlbMain, c.picBack, c.txtFocus, c.picMove, c.picResize, c.picPanel, c.picMark, c.lblHeightFinder});
     stackTopFirst({c.picLine, c.rtDoc, c.rtMirror});
     stackTopFirst({c.optDown, c.optUp, c.prgDoc, c.sldSpeed, c.lblWords, c.lblToGo});
     stackTopFirst({c.cmdCancel, c.cmdMark});

@@ -16,27 +16,26 @@ class Toolbar;
 // The controls of the main window, created with their names, kinds, containers,
 // initial rectangles (twips), stacking order, tab order, tooltips and accessible names.
 // The window owns them through Qt's parent chain.
-struct MainControls
-{
+struct MainControls {
     Toolbar *tlbMain = nullptr;
-    QWidget *picBack = nullptr;         // the prompter area, the viewport
-    QWidget *picLine = nullptr;         // the reading line's geometry and colour, never shown
-    RichTextBox *rtDoc = nullptr;       // the script
-    RichTextBox *rtMirror = nullptr;    // the marking copy
-    QLineEdit *txtFocus = nullptr;      // holds the keyboard focus, covered by picBack
-    QWidget *picMove = nullptr;         // reading-line handles
+    QWidget *picBack = nullptr; // the prompter area, the viewport
+    QWidget *picLine = nullptr; // the reading line's geometry and colour, never shown
+    RichTextBox *rtDoc = nullptr; // the script
+    RichTextBox *rtMirror = nullptr; // the marking copy
+    QLineEdit *txtFocus = nullptr; // holds the keyboard focus, covered by picBack
+    QWidget *picMove = nullptr; // reading-line handles
     QWidget *picResize = nullptr;
-    QWidget *picPanel = nullptr;        // control panel
+    QWidget *picPanel = nullptr; // control panel
     QToolButton *optDown = nullptr;
     QToolButton *optUp = nullptr;
     ProgressBar *prgDoc = nullptr;
     Slider *sldSpeed = nullptr;
     QLabel *lblWords = nullptr;
     QLabel *lblToGo = nullptr;
-    QWidget *picMark = nullptr;         // marking panel
+    QWidget *picMark = nullptr; // marking panel
     QPushButton *cmdCancel = nullptr;
     QPushButton *cmdMark = nullptr;
-    QLabel *lblHeightFinder = nullptr;  // measures one line of the script's font
+    QLabel *lblHeightFinder = nullptr; // measures one line of the script's font
 
     static MainControls create(QWidget *window);
 };

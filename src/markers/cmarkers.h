@@ -10,8 +10,7 @@ namespace tellora {
 // The main window's markers, in the order they were made. Positions count from 1 and
 // are valid only until the next removal. Records are shared: Item hands out the stored
 // record itself, and a caller holding a removed record keeps a valid one.
-class CMarkers
-{
+class CMarkers {
 public:
     using Record = std::shared_ptr<const CMarker>;
 

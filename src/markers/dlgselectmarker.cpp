@@ -33,10 +33,7 @@ bool isLineBreak(QChar c)
         || c == QChar::ParagraphSeparator;
 }
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 QString cutShort(const QString &text, qsizetype limit)
 {
@@ -61,8 +58,8 @@ QFont buttonFont()
 
 DlgSelectMarker::DlgSelectMarker(QWidget *owner)
     : QDialog(owner,
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("dlgSelectMarker"));
     setWindowTitle(tr("Select Marker"));
@@ -179,15 +176,9 @@ void DlgSelectMarker::cmdSelect_Click()
     accept();
 }
 
-void DlgSelectMarker::cmdCancel_Click()
-{
-    reject();
-}
+void DlgSelectMarker::cmdCancel_Click() { reject(); }
 
-void DlgSelectMarker::lvwMarkers_DblClick()
-{
-    cmdSelect_Click();
-}
+void DlgSelectMarker::lvwMarkers_DblClick() { cmdSelect_Click(); }
 
 void DlgSelectMarker::reject()
 {

@@ -11,8 +11,7 @@ class ListView;
 
 // Picks one marker: the caller sets oMarkers and sAction, shows it modally and reads
 // lSelectedIndex (1-based, or -1). Created on first use and kept hidden between uses.
-class DlgSelectMarker : public QDialog
-{
+class DlgSelectMarker : public QDialog {
     Q_OBJECT
 
 public:

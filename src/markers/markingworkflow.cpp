@@ -32,20 +32,11 @@ void colourStretch(RichTextBox &box, qint32 start, qint32 length, qint32 colour)
 
 } // namespace
 
-MarkingWorkflow::MarkingWorkflow(MarkingHost &host)
-    : m_host(host)
-{
-}
+MarkingWorkflow::MarkingWorkflow(MarkingHost &host) : m_host(host) { }
 
-MarkingWorkflow::~MarkingWorkflow()
-{
-    delete m_dialog.data();
-}
+MarkingWorkflow::~MarkingWorkflow() { delete m_dialog.data(); }
 
-DlgSelectMarker *MarkingWorkflow::selectionDialog() const
-{
-    return m_dialog.data();
-}
+DlgSelectMarker *MarkingWorkflow::selectionDialog() const { return m_dialog.data(); }
 
 void MarkingWorkflow::BeginMarking()
 {
@@ -101,10 +92,7 @@ void MarkingWorkflow::cmdMark_Click()
     leaveMarkingMode();
 }
 
-void MarkingWorkflow::cmdCancel_Click()
-{
-    leaveMarkingMode();
-}
+void MarkingWorkflow::cmdCancel_Click() { leaveMarkingMode(); }
 
 void MarkingWorkflow::leaveMarkingMode()
 {

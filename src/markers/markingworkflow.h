@@ -10,8 +10,7 @@ class DlgSelectMarker;
 class MarkingHost;
 
 // Marking mode, Mark/Cancel, Unmark, Jump To and Clear All on the main window's script.
-class MarkingWorkflow
-{
+class MarkingWorkflow {
     Q_DECLARE_TR_FUNCTIONS(MarkingWorkflow)
 
 public:

@@ -42,10 +42,7 @@ QRectF storedRect(const QWidget *control)
                   pixelsToTwips(g.height()));
 }
 
-const RichTextBox *asBox(const QWidget *control)
-{
-    return qobject_cast<const RichTextBox *>(control);
-}
+const RichTextBox *asBox(const QWidget *control) { return qobject_cast<const RichTextBox *>(control); }
 
 } // namespace
 
@@ -56,25 +53,13 @@ QRectF TwipsRect(const QWidget *control)
     return storedRect(control);
 }
 
-float Left(const QWidget *control)
-{
-    return float(TwipsRect(control).x());
-}
+float Left(const QWidget *control) { return float(TwipsRect(control).x()); }
 
-float Top(const QWidget *control)
-{
-    return float(TwipsRect(control).y());
-}
+float Top(const QWidget *control) { return float(TwipsRect(control).y()); }
 
-float Width(const QWidget *control)
-{
-    return float(TwipsRect(control).width());
-}
+float Width(const QWidget *control) { return float(TwipsRect(control).width()); }
 
-float Height(const QWidget *control)
-{
-    return float(TwipsRect(control).height());
-}
+float Height(const QWidget *control) { return float(TwipsRect(control).height()); }
 
 void Move(QWidget *control, float left, float top, float width, float height)
 {
@@ -158,20 +143,48 @@ void SetMousePointer(QWidget *control, int code)
     case 0:
         control->unsetCursor();
         return;
-    case 1: shape = Qt::ArrowCursor; break;
-    case 2: shape = Qt::CrossCursor; break;
-    case 3: shape = Qt::IBeamCursor; break;
-    case 5: shape = Qt::SizeAllCursor; break;
-    case 6: shape = Qt::SizeBDiagCursor; break;
-    case 7: shape = Qt::SizeVerCursor; break;
-    case 8: shape = Qt::SizeFDiagCursor; break;
-    case 9: shape = Qt::SizeHorCursor; break;
-    case 10: shape = Qt::UpArrowCursor; break;
-    case 11: shape = Qt::WaitCursor; break;
-    case 12: shape = Qt::ForbiddenCursor; break;
-    case 13: shape = Qt::BusyCursor; break;
-    case 14: shape = Qt::WhatsThisCursor; break;
-    case 15: shape = Qt::SizeAllCursor; break;
+    case 1:
+        shape = Qt::ArrowCursor;
+        break;
+    case 2:
+        shape = Qt::CrossCursor;
+        break;
+    case 3:
+        shape = Qt::IBeamCursor;
+        break;
+    case 5:
+        shape = Qt::SizeAllCursor;
+        break;
+    case 6:
+        shape = Qt::SizeBDiagCursor;
+        break;
+    case 7:
+        shape = Qt::SizeVerCursor;
+        break;
+    case 8:
+        shape = Qt::SizeFDiagCursor;
+        break;
+    case 9:
+        shape = Qt::SizeHorCursor;
+        break;
+    case 10:
+        shape = Qt::UpArrowCursor;
+        break;
+    case 11:
+        shape = Qt::WaitCursor;
+        break;
+    case 12:
+        shape = Qt::ForbiddenCursor;
+        break;
+    case 13:
+        shape = Qt::BusyCursor;
+        break;
+    case 14:
+        shape = Qt::WhatsThisCursor;
+        break;
+    case 15:
+        shape = Qt::SizeAllCursor;
+        break;
     default:
         control->unsetCursor();
         return;
@@ -179,34 +192,16 @@ void SetMousePointer(QWidget *control, int code)
     control->setCursor(shape);
 }
 
-int MousePointer(const QWidget *control)
-{
-    return control->property(kPointer).toInt();
-}
+int MousePointer(const QWidget *control) { return control->property(kPointer).toInt(); }
 
-float ClientWidth(const QWidget *window)
-{
-    return pixelsToTwips(window->width());
-}
+float ClientWidth(const QWidget *window) { return pixelsToTwips(window->width()); }
 
-float ClientHeight(const QWidget *window)
-{
-    return pixelsToTwips(window->height());
-}
+float ClientHeight(const QWidget *window) { return pixelsToTwips(window->height()); }
 
-float OuterWidth(const QWidget *window)
-{
-    return pixelsToTwips(window->frameGeometry().width());
-}
+float OuterWidth(const QWidget *window) { return pixelsToTwips(window->frameGeometry().width()); }
 
-float OuterLeft(const QWidget *window)
-{
-    return pixelsToTwips(window->frameGeometry().x());
-}
+float OuterLeft(const QWidget *window) { return pixelsToTwips(window->frameGeometry().x()); }
 
-float OuterTop(const QWidget *window)
-{
-    return pixelsToTwips(window->frameGeometry().y());
-}
+float OuterTop(const QWidget *window) { return pixelsToTwips(window->frameGeometry().y()); }
 
 } // namespace tellora

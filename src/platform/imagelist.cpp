@@ -11,26 +11,16 @@ void ImageList::Add(const QString &key, const QIcon &icon)
     m_images.insert(key, icon);
 }
 
-bool ImageList::contains(const QString &key) const
-{
-    return m_images.contains(key);
-}
+bool ImageList::contains(const QString &key) const { return m_images.contains(key); }
 
-QIcon ImageList::ExtractIcon(const QString &key) const
-{
-    return m_images.value(key);
-}
+QIcon ImageList::ExtractIcon(const QString &key) const { return m_images.value(key); }
 
-QStringList ImageList::keys() const
-{
-    return m_order;
-}
+QStringList ImageList::keys() const { return m_order; }
 
 ImageList ImageList::toolImages()
 {
     // Tool key and the freedesktop icon name that shows the same idea.
-    static const struct
-    {
+    static const struct {
         const char *key;
         const char *themeName;
     } kTools[] = {

@@ -7,8 +7,7 @@
 namespace tellora {
 
 // 16 x 16 images found by key (imgTools).
-class ImageList
-{
+class ImageList {
 public:
     void Add(const QString &key, const QIcon &icon);
     bool contains(const QString &key) const;

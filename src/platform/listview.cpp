@@ -13,8 +13,7 @@ namespace {
 constexpr int kSubItemCountRole = Qt::UserRole + 1;
 } // namespace
 
-ListView::ListView(QWidget *parent)
-    : QTreeWidget(parent)
+ListView::ListView(QWidget *parent) : QTreeWidget(parent)
 {
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -46,10 +45,7 @@ void ListView::AddColumnHeader(const QString &key, const QString &text, float wi
     setColumnHidden(column, width == 0);
 }
 
-void ListView::ClearListItems()
-{
-    clear();
-}
+void ListView::ClearListItems() { clear(); }
 
 QTreeWidgetItem *ListView::AddListItem(int position, const QString &text)
 {
@@ -75,9 +71,6 @@ int ListView::SelectedIndex() const
     return indexOfTopLevelItem(selected.first()) + 1;
 }
 
-int ListView::ListItemCount() const
-{
-    return topLevelItemCount();
-}
+int ListView::ListItemCount() const { return topLevelItemCount(); }
 
 } // namespace tellora

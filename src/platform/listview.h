@@ -7,8 +7,7 @@ namespace tellora {
 // lvwMarkers: a report view. Columns have a key, header text and width in twips (0
 // hides the column); rows are added at a 1-based position and get sub-items for the
 // following columns. SelectedIndex is 1-based, 0 when no row is selected.
-class ListView : public QTreeWidget
-{
+class ListView : public QTreeWidget {
     Q_OBJECT
 
 public:

@@ -8,10 +8,7 @@
 
 namespace tellora {
 
-void DoEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 int WindowStateCode(const QWidget *window)
 {
@@ -62,8 +59,7 @@ QTimer *createPreciseTimer(QObject *parent, int intervalMs)
     return timer;
 }
 
-WaitCursor::WaitCursor(bool active)
-    : m_active(active)
+WaitCursor::WaitCursor(bool active) : m_active(active)
 {
     if (m_active)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -75,11 +71,7 @@ WaitCursor::~WaitCursor()
         QGuiApplication::restoreOverrideCursor();
 }
 
-SteadyClock::SteadyClock()
-    : m_offset(0)
-{
-    m_timer.start();
-}
+SteadyClock::SteadyClock() : m_offset(0) { m_timer.start(); }
 
 quint32 SteadyClock::now() const
 {

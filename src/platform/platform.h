@@ -28,13 +28,12 @@ QTimer *createPreciseTimer(QObject *parent, int intervalMs);
 
 // Timer resolution requests have no counterpart here: Qt's precise timers already
 // resolve 1 ms. Kept so start-up and shutdown read as designed.
-inline void timeBeginPeriod(int) {}
-inline void timeEndPeriod(int) {}
+inline void timeBeginPeriod(int) { }
+inline void timeEndPeriod(int) { }
 
 // Shows the busy pointer for as long as it lives: long text work (loading, laying out or
 // recolouring a large script) blocks the window for seconds.
-class WaitCursor
-{
+class WaitCursor {
 public:
     explicit WaitCursor(bool active = true);
     ~WaitCursor();
@@ -46,8 +45,7 @@ private:
 };
 
 // A steady millisecond clock wrapping at 2^32.
-class SteadyClock : public MillisecondClock
-{
+class SteadyClock : public MillisecondClock {
 public:
     SteadyClock();
     quint32 now() const override;

@@ -9,8 +9,7 @@ namespace tellora {
 // The bar runs 0..10000 inside, so hundredths of a percent show.
 constexpr int kSteps = 10000;
 
-ProgressBar::ProgressBar(QWidget *parent)
-    : QProgressBar(parent)
+ProgressBar::ProgressBar(QWidget *parent) : QProgressBar(parent)
 {
     setRange(0, kSteps);
     setValue(0);

@@ -6,8 +6,7 @@ namespace tellora {
 
 // prgDoc: 0 to 100 with fractional values kept as given (the bar itself shows them at a
 // finer internal resolution).
-class ProgressBar : public QProgressBar
-{
+class ProgressBar : public QProgressBar {
     Q_OBJECT
 
 public:

@@ -25,8 +25,7 @@ namespace tellora {
 // A snapshot taken by TextRTF. While a box shows the snapshot's own document (taken over
 // without a copy), `adoptedBy` is set; the box copies the document back into the
 // snapshot before it changes it, if the snapshot is still referenced.
-struct RichContentData
-{
+struct RichContentData {
     QSharedPointer<QTextDocument> document;
 };
 
@@ -37,12 +36,10 @@ constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
 
 // Ties a document that came from a snapshot to that snapshot, so whichever box shows it
 // (the marking copy shares it) can give the snapshot its own copy before a change.
-class SnapshotLink : public QObject
-{
+class SnapshotLink : public QObject {
 public:
     SnapshotLink(QTextDocument *document, const QSharedPointer<RichContentData> &data)
-        : QObject(document)
-        , m_data(data)
+        : QObject(document), m_data(data)
     {
         setObjectName(kName);
     }
@@ -51,7 +48,7 @@ public:
     {
         return static_cast<SnapshotLink *>(document->findChild<QObject *>(kName, Qt::FindDirectChildrenOnly));
     }
-    static constexpr QLatin1StringView kName{"tellora-snapshot-link"};
+    static constexpr QLatin1StringView kName {"tellora-snapshot-link"};
     QWeakPointer<RichContentData> m_data;
 };
 
@@ -81,14 +78,9 @@ RichContent::~RichContent() = default;
 RichContent::RichContent(const RichContent &) = default;
 RichContent &RichContent::operator=(const RichContent &) = default;
 
-bool RichContent::isNull() const
-{
-    return !m_data || !m_data->document;
-}
+bool RichContent::isNull() const { return !m_data || !m_data->document; }
 
-RichTextBox::RichTextBox(Mode mode, QWidget *container)
-    : QTextEdit(container)
-    , m_mode(mode)
+RichTextBox::RichTextBox(Mode mode, QWidget *container) : QTextEdit(container), m_mode(mode)
 {
     if (mode == Mode::Editable) {
         setAcceptRichText(false);
@@ -145,10 +137,7 @@ void RichTextBox::adoptDocument(const QSharedPointer<QTextDocument> &document)
     applyOffset();
 }
 
-void RichTextBox::markLinesDirty()
-{
-    m_linesDirty = true;
-}
+void RichTextBox::markLinesDirty() { m_linesDirty = true; }
 
 void RichTextBox::detachSnapshot()
 {
@@ -235,10 +224,7 @@ void RichTextBox::setCursorQuietly(const QTextCursor &cursor)
     h->blockSignals(hBlocked);
 }
 
-qint32 RichTextBox::SelStart() const
-{
-    return textPosition(textCursor().selectionStart());
-}
+qint32 RichTextBox::SelStart() const { return textPosition(textCursor().selectionStart()); }
 
 void RichTextBox::SetSelStart(qint32 start)
 {
@@ -302,8 +288,7 @@ void RichTextBox::SetTextRTF(const RichContent &content)
         return;
     }
     QSharedPointer<QTextDocument> document = content.m_data->document;
-    const bool free = !SnapshotLink::of(document.get())
-                      && !document->property("tellora.adopted").toBool();
+    const bool free = !SnapshotLink::of(document.get()) && !document->property("tellora.adopted").toBool();
     if (m_mode == Mode::Editable || !free) {
         // An editable box changes its text without asking us, so it always gets a copy.
         document.reset(document->clone());
@@ -343,7 +328,8 @@ void RichTextBox::ensureLineIndex() const
     m_firstLine.resize(size_t(m_doc->blockCount()));
     qint32 lines = 0;
     size_t i = 0;
-    for (QTextBlock block = m_doc->begin(); block.isValid() && i < m_firstLine.size(); block = block.next(), ++i) {
+    for (QTextBlock block = m_doc->begin(); block.isValid() && i < m_firstLine.size();
+         block = block.next(), ++i) {
         m_firstLine[i] = lines;
         const QTextLayout *layout = block.layout();
         lines += std::max(1, layout ? layout->lineCount() : 1);
@@ -407,10 +393,7 @@ QString RichTextBox::LoadFile(const QString &path)
 
 // ---- Font and colour ----------------------------------------------------------------
 
-BoxFont RichTextBox::Font() const
-{
-    return m_font;
-}
+BoxFont RichTextBox::Font() const { return m_font; }
 
 void RichTextBox::SetFont(const BoxFont &font)
 {
@@ -438,15 +421,9 @@ void RichTextBox::applyFontToDocument()
     }
 }
 
-QFont RichTextBox::qtFont() const
-{
-    return m_qtFont;
-}
+QFont RichTextBox::qtFont() const { return m_qtFont; }
 
-qint32 RichTextBox::BackColor() const
-{
-    return m_backColor;
-}
+qint32 RichTextBox::BackColor() const { return m_backColor; }
 
 void RichTextBox::SetBackColor(qint32 colour)
 {
@@ -463,37 +440,19 @@ void RichTextBox::applyBackColor()
     setPalette(p);
 }
 
-QString RichTextBox::Tag() const
-{
-    return m_tag;
-}
+QString RichTextBox::Tag() const { return m_tag; }
 
-void RichTextBox::SetTag(const QString &tag)
-{
-    m_tag = tag;
-}
+void RichTextBox::SetTag(const QString &tag) { m_tag = tag; }
 
 // ---- Geometry -----------------------------------------------------------------------
 
-float RichTextBox::Left() const
-{
-    return m_geometrySet ? m_left : pixelsToTwips(x());
-}
+float RichTextBox::Left() const { return m_geometrySet ? m_left : pixelsToTwips(x()); }
 
-float RichTextBox::Top() const
-{
-    return m_geometrySet ? m_top : pixelsToTwips(y());
-}
+float RichTextBox::Top() const { return m_geometrySet ? m_top : pixelsToTwips(y()); }
 
-float RichTextBox::Width() const
-{
-    return m_geometrySet ? m_width : pixelsToTwips(width());
-}
+float RichTextBox::Width() const { return m_geometrySet ? m_width : pixelsToTwips(width()); }
 
-float RichTextBox::Height() const
-{
-    return m_geometrySet ? m_height : pixelsToTwips(height());
-}
+float RichTextBox::Height() const { return m_geometrySet ? m_height : pixelsToTwips(height()); }
 
 void RichTextBox::Move(float left, float top, float width, float height)
 {
@@ -508,30 +467,15 @@ void RichTextBox::Move(float left, float top, float width, float height)
     syncViewport();
 }
 
-void RichTextBox::SetLeft(float twips)
-{
-    Move(twips, Top(), Width(), Height());
-}
+void RichTextBox::SetLeft(float twips) { Move(twips, Top(), Width(), Height()); }
 
-void RichTextBox::SetTop(float twips)
-{
-    Move(Left(), twips, Width(), Height());
-}
+void RichTextBox::SetTop(float twips) { Move(Left(), twips, Width(), Height()); }
 
-void RichTextBox::SetWidth(float twips)
-{
-    Move(Left(), Top(), twips, Height());
-}
+void RichTextBox::SetWidth(float twips) { Move(Left(), Top(), twips, Height()); }
 
-void RichTextBox::SetHeight(float twips)
-{
-    Move(Left(), Top(), Width(), twips);
-}
+void RichTextBox::SetHeight(float twips) { Move(Left(), Top(), Width(), twips); }
 
-bool RichTextBox::Visible() const
-{
-    return m_visible;
-}
+bool RichTextBox::Visible() const { return m_visible; }
 
 void RichTextBox::SetVisible(bool visible)
 {

@@ -14,8 +14,7 @@ class QTextDocument;
 namespace tellora {
 
 // One font for the whole box; size in points, fractions kept.
-struct BoxFont
-{
+struct BoxFont {
     QString name = QStringLiteral("MS Sans Serif");
     double size = 8.25;
     bool bold = false;
@@ -30,8 +29,7 @@ struct RichContentData;
 // keeping every character at the same position and its colour. A value: later changes to
 // either box do not reach it. The first box given it takes its document over without a
 // copy (the box copies it only if it changes while this value still exists).
-class RichContent
-{
+class RichContent {
 public:
     RichContent();
     ~RichContent();
@@ -57,15 +55,14 @@ private:
 // Positions count characters of Text() from 0: a line break is the two characters CR LF,
 // so Text()'s length and every selection position agree. A position that falls between
 // the CR and the LF of a break counts as the end of that line.
-class RichTextBox : public QTextEdit
-{
+class RichTextBox : public QTextEdit {
     Q_OBJECT
 
 public:
     enum class Mode {
-        Display,    // rtDoc: no pointer or keyboard input of its own (it reaches the container)
+        Display, // rtDoc: no pointer or keyboard input of its own (it reaches the container)
         SelectOnly, // rtMirror: read-only, text selectable with mouse and keyboard
-        Editable,   // rtBody: a normal editing box filling its place in a layout
+        Editable, // rtBody: a normal editing box filling its place in a layout
     };
 
     explicit RichTextBox(Mode mode, QWidget *container = nullptr);

@@ -2,8 +2,7 @@
 
 namespace tellora {
 
-Slider::Slider(QWidget *parent)
-    : QSlider(Qt::Horizontal, parent)
+Slider::Slider(QWidget *parent) : QSlider(Qt::Horizontal, parent)
 {
     setRange(1, 16);
     setValue(1);

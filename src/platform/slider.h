@@ -6,8 +6,7 @@ namespace tellora {
 
 // sldSpeed. Change follows every change of Value, the program's included; Scroll follows
 // the user's moves of the thumb (mouse or keys on the slider).
-class Slider : public QSlider
-{
+class Slider : public QSlider {
     Q_OBJECT
 
 public:

@@ -10,8 +10,7 @@
 
 namespace tellora {
 
-Toolbar::Toolbar(QWidget *parent)
-    : QWidget(parent)
+Toolbar::Toolbar(QWidget *parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -68,10 +67,7 @@ QStringList Toolbar::keys() const
     return list;
 }
 
-float Toolbar::ButtonHeight() const
-{
-    return pixelsToTwips(layoutButtons(width(), false));
-}
+float Toolbar::ButtonHeight() const { return pixelsToTwips(layoutButtons(width(), false)); }
 
 float Toolbar::ButtonHeightForWidth(float widthTwips) const
 {
@@ -86,10 +82,7 @@ QSize Toolbar::sizeHint() const
     return QSize(cell.width() * int(m_buttons.size()), cell.height());
 }
 
-int Toolbar::heightForWidth(int width) const
-{
-    return layoutButtons(width, false);
-}
+int Toolbar::heightForWidth(int width) const { return layoutButtons(width, false); }
 
 void Toolbar::resizeEvent(QResizeEvent *event)
 {

@@ -12,8 +12,7 @@ class ImageList;
 // tlbMain: push buttons with caption and picture, added left to right by key. Docked to
 // the bottom edge of its window by the window's layout; wraps onto further rows when the
 // window is too narrow for one, so every button stays visible.
-class Toolbar : public QWidget
-{
+class Toolbar : public QWidget {
     Q_OBJECT
 
 public:

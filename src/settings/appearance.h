@@ -7,8 +7,7 @@ namespace tellora {
 class ModSettings;
 
 // The appearance fields of the main window.
-struct Appearance
-{
+struct Appearance {
     qint32 foreColor = 0;
     qint32 backColor = 0;
     QString fontName;

@@ -14,10 +14,9 @@ namespace tellora {
 // the first character that fits neither form; no number gives 0. Not yet rounded.
 double numericValue(QStringView text);
 
-struct NumericReading
-{
-    double value = 0;      // what numericValue gives
-    bool found = false;    // at least one digit was read (decimal or hex)
+struct NumericReading {
+    double value = 0; // what numericValue gives
+    bool found = false; // at least one digit was read (decimal or hex)
     bool complete = false; // found, and nothing but blanks follows the number
 };
 NumericReading readNumber(QStringView text);

@@ -20,22 +20,18 @@ constexpr float kClientHeight = 4350;
 // OK and Cancel captions: bold, 8.25 points.
 constexpr double kCaptionPoints = 8.25;
 
-struct Place
-{
+struct Place {
     float left, top, width, height; // twips
 };
-constexpr Place kTxtPreview{480, 450, 4425, 1905};
-constexpr Place kPicPreview{510, 1380, 4365, 75};
-constexpr Place kCmdFont{480, 2730, 1365, 405};
-constexpr Place kCmdBackColor{1980, 2730, 1395, 405};
-constexpr Place kCmdLineColor{3510, 2730, 1365, 405};
-constexpr Place kCmdOk{1305, 3630, 1245, 435};
-constexpr Place kCmdCancel{2805, 3630, 1245, 435};
+constexpr Place kTxtPreview {480, 450, 4425, 1905};
+constexpr Place kPicPreview {510, 1380, 4365, 75};
+constexpr Place kCmdFont {480, 2730, 1365, 405};
+constexpr Place kCmdBackColor {1980, 2730, 1395, 405};
+constexpr Place kCmdLineColor {3510, 2730, 1365, 405};
+constexpr Place kCmdOk {1305, 3630, 1245, 435};
+constexpr Place kCmdCancel {2805, 3630, 1245, 435};
 
-void place(QWidget *control, const Place &at)
-{
-    Move(control, at.left, at.top, at.width, at.height);
-}
+void place(QWidget *control, const Place &at) { Move(control, at.left, at.top, at.width, at.height); }
 
 QPushButton *makeButton(const QString &caption, const char *name, const Place &at, QWidget *parent)
 {
@@ -50,9 +46,8 @@ DlgOptions::DlgOptions(QWidget *owner)
     : QDialog(owner,
               // A fixed dialog: title and close box only. Owned dialogs stay out of the taskbar.
               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , m_ownChoosers(std::make_unique<DialogChoosers>())
-    , m_choosers(m_ownChoosers.get())
+                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_ownChoosers(std::make_unique<DialogChoosers>()), m_choosers(m_ownChoosers.get())
 {
     setObjectName(QStringLiteral("dlgOptions"));
     setWindowTitle(tr("Options"));
@@ -130,7 +125,7 @@ void DlgOptions::Form_Load()
 
 void DlgOptions::cmdFont_Click()
 {
-    const FontChoice opened{m_txtPreview->Font(), m_txtPreview->ForeColor()};
+    const FontChoice opened {m_txtPreview->Font(), m_txtPreview->ForeColor()};
     if (const std::optional<FontChoice> chosen = m_choosers->chooseFont(opened, this)) {
         m_txtPreview->SetFont(chosen->font);
         m_txtPreview->SetForeColor(chosen->colour);
@@ -158,9 +153,6 @@ void DlgOptions::cmdOk_Click()
     accept();
 }
 
-void DlgOptions::cmdCancel_Click()
-{
-    reject();
-}
+void DlgOptions::cmdCancel_Click() { reject(); }
 
 } // namespace tellora

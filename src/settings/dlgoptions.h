@@ -15,8 +15,7 @@ class RichTextBox;
 // The options dialog: the caller sets rtfMain and picLine and shows it modally; OK
 // copies the preview's choices onto them, Cancel and the close box drop them. It writes
 // no settings itself.
-class DlgOptions : public QDialog
-{
+class DlgOptions : public QDialog {
     Q_OBJECT
 
 public:

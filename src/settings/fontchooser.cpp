@@ -33,9 +33,7 @@ QCheckBox *makeCheck(const QString &caption, const char *name, bool checked, QWi
 } // namespace
 
 FontChooser::FontChooser(const FontChoice &initial, OptionChoosers &colourChooser, QWidget *parent)
-    : QDialog(parent)
-    , m_choice(initial)
-    , m_colourChooser(colourChooser)
+    : QDialog(parent), m_choice(initial), m_colourChooser(colourChooser)
 {
     setWindowTitle(tr("Font"));
 

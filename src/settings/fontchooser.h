@@ -16,8 +16,7 @@ namespace tellora {
 // has no colour). Opened with the seven values; Choice() gives them back as the user left
 // them: a value the user did not touch comes back exactly as given, so a face the system
 // lacks, a fractional size or a system colour survive an untouched OK.
-class FontChooser : public QDialog
-{
+class FontChooser : public QDialog {
     Q_OBJECT
 
 public:

@@ -11,10 +11,9 @@ namespace tellora {
 // The real store: an INI file a user can open and edit, by default
 // $XDG_CONFIG_HOME/Tellora/Tellora.conf, with the section "General" as a literal
 // [General] header (written at QSettings' root, which is how Qt spells that header).
-class IniSettingsStore : public SettingsStore
-{
+class IniSettingsStore : public SettingsStore {
 public:
-    IniSettingsStore();                                // the per-user Tellora.conf
+    IniSettingsStore(); // the per-user Tellora.conf
     explicit IniSettingsStore(const QString &filePath); // tests and custom locations
     ~IniSettingsStore() override;
 

@@ -7,8 +7,7 @@ namespace tellora {
 class SettingsStore;
 
 // The nine appearance settings of section "General", with their defaults.
-class ModSettings
-{
+class ModSettings {
 public:
     explicit ModSettings(SettingsStore &store);
 

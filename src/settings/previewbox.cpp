@@ -26,9 +26,7 @@ QFont qFontOf(const BoxFont &font)
 }
 
 PreviewBox::PreviewBox(QWidget *parent)
-    : QPlainTextEdit(parent)
-    , m_foreColor(systemColour(kWindowText))
-    , m_backColor(systemColour(kWindow))
+    : QPlainTextEdit(parent), m_foreColor(systemColour(kWindowText)), m_backColor(systemColour(kWindow))
 {
     m_font.name = QPlainTextEdit::font().family();
     m_font.size = QPlainTextEdit::font().pointSizeF();

@@ -12,8 +12,7 @@ QFont qFontOf(const BoxFont &font);
 
 // The options dialog's sample text box. It keeps the pending font and colours exactly as
 // given (fractional sizes, system colours, face names the system lacks) and shows them.
-class PreviewBox : public QPlainTextEdit
-{
+class PreviewBox : public QPlainTextEdit {
     Q_OBJECT
 
 public:

@@ -6,8 +6,7 @@ namespace tellora {
 
 // Per-user store: one text value per (section, key) of this application. A key never
 // written reads as the empty text. Failures are remembered, never thrown.
-class SettingsStore
-{
+class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
     virtual QString read(const QString &section, const QString &key) const = 0;

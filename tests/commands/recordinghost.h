@@ -7,8 +7,7 @@
 
 // Writes every operation a command performs into a log, in order, so a test can compare
 // the sequence a command produces with the sequence it must produce.
-class RecordingHost : public tellora::CommandHost
-{
+class RecordingHost : public tellora::CommandHost {
 public:
     QStringList log;
     bool isMarking = false;
@@ -39,7 +38,10 @@ public:
         speed = value;
         log << QStringLiteral("speed=%1").arg(value);
     }
-    void setDirectionUp(bool up) override { log << (up ? QStringLiteral("optUp") : QStringLiteral("optDown")); }
+    void setDirectionUp(bool up) override
+    {
+        log << (up ? QStringLiteral("optUp") : QStringLiteral("optDown"));
+    }
     void showEditText() override { log << QStringLiteral("showEditText"); }
     void showOptions() override { log << QStringLiteral("showOptions"); }
     void resizeHandling() override { log << QStringLiteral("resizeHandling"); }

@@ -7,8 +7,7 @@
 
 using namespace tellora;
 
-class TestCommandDispatcher : public QObject
-{
+class TestCommandDispatcher : public QObject {
     Q_OBJECT
 
 private slots:
@@ -27,25 +26,28 @@ void TestCommandDispatcher::runCommand_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("nominal: EditText stops, edits, lays out, shows the start")
-        << "EditText" << QStringList{"StopPrompter", "showEditText", "resizeHandling", "top=0"};
-    QTest::newRow("nominal: Start") << "Start" << QStringList{"StartPrompter"};
-    QTest::newRow("nominal: Stop") << "Stop" << QStringList{"StopPrompter"};
+        << "EditText" << QStringList {"StopPrompter", "showEditText", "resizeHandling", "top=0"};
+    QTest::newRow("nominal: Start") << "Start" << QStringList {"StartPrompter"};
+    QTest::newRow("nominal: Stop") << "Stop" << QStringList {"StopPrompter"};
     QTest::newRow("nominal: Reset stops, goes to the top and refreshes")
-        << "Reset" << QStringList{"StopPrompter", "top=0", "UpdateProgress(False)"};
-    QTest::newRow("nominal: Mark stops before marking") << "Mark" << QStringList{"StopPrompter", "BeginMarking"};
-    QTest::newRow("nominal: JumpTo stops first") << "JumpTo" << QStringList{"StopPrompter", "JumpToMarker"};
-    QTest::newRow("nominal: Unmark stops first") << "Unmark" << QStringList{"StopPrompter", "UnmarkMarker"};
-    QTest::newRow("nominal: ClearAll leaves the prompter running") << "ClearAll" << QStringList{"ClearAllMarkers"};
-    QTest::newRow("nominal: FullScreen only enters") << "FullScreen" << QStringList{"ToggleFullScreen(True)"};
+        << "Reset" << QStringList {"StopPrompter", "top=0", "UpdateProgress(False)"};
+    QTest::newRow("nominal: Mark stops before marking")
+        << "Mark" << QStringList {"StopPrompter", "BeginMarking"};
+    QTest::newRow("nominal: JumpTo stops first") << "JumpTo" << QStringList {"StopPrompter", "JumpToMarker"};
+    QTest::newRow("nominal: Unmark stops first") << "Unmark" << QStringList {"StopPrompter", "UnmarkMarker"};
+    QTest::newRow("nominal: ClearAll leaves the prompter running")
+        << "ClearAll" << QStringList {"ClearAllMarkers"};
+    QTest::newRow("nominal: FullScreen only enters")
+        << "FullScreen" << QStringList {"ToggleFullScreen(True)"};
     QTest::newRow("nominal: Options saves the appearance after the layout")
         << "Options"
-        << QStringList{"StopPrompter", "showOptions", "resizeHandling", "top=0", "SaveAppearance"};
-    QTest::newRow("nominal: Help stops first") << "Help" << QStringList{"StopPrompter", "ShowHelp"};
-    QTest::newRow("nominal: SpeedUp") << "SpeedUp" << QStringList{"speed=2"};
-    QTest::newRow("nominal: Exit closes the window") << "Exit" << QStringList{"close"};
-    QTest::newRow("robustness: keys are case-sensitive") << "start" << QStringList{};
-    QTest::newRow("robustness: unknown key") << "Print" << QStringList{};
-    QTest::newRow("robustness: empty key") << "" << QStringList{};
+        << QStringList {"StopPrompter", "showOptions", "resizeHandling", "top=0", "SaveAppearance"};
+    QTest::newRow("nominal: Help stops first") << "Help" << QStringList {"StopPrompter", "ShowHelp"};
+    QTest::newRow("nominal: SpeedUp") << "SpeedUp" << QStringList {"speed=2"};
+    QTest::newRow("nominal: Exit closes the window") << "Exit" << QStringList {"close"};
+    QTest::newRow("robustness: keys are case-sensitive") << "start" << QStringList {};
+    QTest::newRow("robustness: unknown key") << "Print" << QStringList {};
+    QTest::newRow("robustness: empty key") << "" << QStringList {};
 }
 
 void TestCommandDispatcher::runCommand()
@@ -64,10 +66,10 @@ void TestCommandDispatcher::speedBounds_data()
     QTest::addColumn<int>("speed");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("SpeedUp below Max") << "SpeedUp" << 15 << QStringList{"speed=16"};
-    QTest::newRow("SpeedUp at Max does nothing") << "SpeedUp" << 16 << QStringList{};
-    QTest::newRow("SpeedDown above Min") << "SpeedDown" << 2 << QStringList{"speed=1"};
-    QTest::newRow("SpeedDown at Min does nothing") << "SpeedDown" << 1 << QStringList{};
+    QTest::newRow("SpeedUp below Max") << "SpeedUp" << 15 << QStringList {"speed=16"};
+    QTest::newRow("SpeedUp at Max does nothing") << "SpeedUp" << 16 << QStringList {};
+    QTest::newRow("SpeedDown above Min") << "SpeedDown" << 2 << QStringList {"speed=1"};
+    QTest::newRow("SpeedDown at Min does nothing") << "SpeedDown" << 1 << QStringList {};
 }
 
 void TestCommandDispatcher::speedBounds()
@@ -97,7 +99,7 @@ void TestCommandDispatcher::markingModeIgnoresAllButExit()
     CommandDispatcher dispatcher(host);
     dispatcher.RunCommand(key);
     // Exit cancels the marking instead of closing; everything else is ignored.
-    QCOMPARE(host.log, key == "Exit" ? QStringList{"cancelMarking"} : QStringList{});
+    QCOMPARE(host.log, key == "Exit" ? QStringList {"cancelMarking"} : QStringList {});
 }
 
 void TestCommandDispatcher::tableHasFourteenDistinctCommands()

@@ -7,8 +7,7 @@
 
 using namespace tellora;
 
-class TestKeyboardHandler : public QObject
-{
+class TestKeyboardHandler : public QObject {
     Q_OBJECT
 
 private slots:
@@ -31,46 +30,54 @@ void TestKeyboardHandler::handleKey_data()
 
     const bool off = false;
     const bool on = true;
-    QTest::newRow("Ctrl+Up: direction up") << 38 << 2 << off << off << 5 << QStringList{"optUp"};
-    QTest::newRow("Up scrolls back") << 38 << 0 << off << off << 5 << QStringList{"Scroll(-1,200,False)"};
-    QTest::newRow("Ctrl+Shift+Up scrolls like Up") << 38 << 3 << off << off << 5 << QStringList{"Scroll(-1,200,False)"};
-    QTest::newRow("Alt+Up scrolls like Up") << 38 << 4 << off << off << 5 << QStringList{"Scroll(-1,200,False)"};
-    QTest::newRow("Ctrl+Down: direction down") << 40 << 2 << off << off << 5 << QStringList{"optDown"};
-    QTest::newRow("Down scrolls forward") << 40 << 0 << off << off << 5 << QStringList{"Scroll(1,200,False)"};
-    QTest::newRow("Page Up") << 33 << 2 << off << off << 5 << QStringList{"Scroll(-1,1000,False)"};
-    QTest::newRow("Page Down") << 34 << 0 << off << off << 5 << QStringList{"Scroll(1,1000,False)"};
-    QTest::newRow("Home") << 36 << 0 << off << off << 5 << QStringList{"Scroll(-1,10000000,False)"};
-    QTest::newRow("End") << 35 << 1 << off << off << 5 << QStringList{"Scroll(1,10000000,False)"};
-    QTest::newRow("Left slows down") << 37 << 0 << off << off << 5 << QStringList{"speed=4"};
-    QTest::newRow("Left at Min does nothing") << 37 << 0 << off << off << 1 << QStringList{};
-    QTest::newRow("Right speeds up") << 39 << 0 << off << off << 5 << QStringList{"speed=6"};
-    QTest::newRow("Right at Max does nothing") << 39 << 0 << off << off << 16 << QStringList{};
-    QTest::newRow("Space starts when stopped") << 32 << 0 << off << off << 5 << QStringList{"StartPrompter"};
-    QTest::newRow("Space stops when running") << 32 << 0 << on << off << 5 << QStringList{"StopPrompter"};
-    QTest::newRow("F3 starts when stopped") << 114 << 0 << off << off << 5 << QStringList{"StartPrompter"};
-    QTest::newRow("F3 stops when running") << 114 << 0 << on << off << 5 << QStringList{"StopPrompter"};
-    const QStringList reset{"StopPrompter", "top=0", "UpdateProgress(False)"};
+    QTest::newRow("Ctrl+Up: direction up") << 38 << 2 << off << off << 5 << QStringList {"optUp"};
+    QTest::newRow("Up scrolls back") << 38 << 0 << off << off << 5 << QStringList {"Scroll(-1,200,False)"};
+    QTest::newRow("Ctrl+Shift+Up scrolls like Up")
+        << 38 << 3 << off << off << 5 << QStringList {"Scroll(-1,200,False)"};
+    QTest::newRow("Alt+Up scrolls like Up")
+        << 38 << 4 << off << off << 5 << QStringList {"Scroll(-1,200,False)"};
+    QTest::newRow("Ctrl+Down: direction down") << 40 << 2 << off << off << 5 << QStringList {"optDown"};
+    QTest::newRow("Down scrolls forward")
+        << 40 << 0 << off << off << 5 << QStringList {"Scroll(1,200,False)"};
+    QTest::newRow("Page Up") << 33 << 2 << off << off << 5 << QStringList {"Scroll(-1,1000,False)"};
+    QTest::newRow("Page Down") << 34 << 0 << off << off << 5 << QStringList {"Scroll(1,1000,False)"};
+    QTest::newRow("Home") << 36 << 0 << off << off << 5 << QStringList {"Scroll(-1,10000000,False)"};
+    QTest::newRow("End") << 35 << 1 << off << off << 5 << QStringList {"Scroll(1,10000000,False)"};
+    QTest::newRow("Left slows down") << 37 << 0 << off << off << 5 << QStringList {"speed=4"};
+    QTest::newRow("Left at Min does nothing") << 37 << 0 << off << off << 1 << QStringList {};
+    QTest::newRow("Right speeds up") << 39 << 0 << off << off << 5 << QStringList {"speed=6"};
+    QTest::newRow("Right at Max does nothing") << 39 << 0 << off << off << 16 << QStringList {};
+    QTest::newRow("Space starts when stopped") << 32 << 0 << off << off << 5 << QStringList {"StartPrompter"};
+    QTest::newRow("Space stops when running") << 32 << 0 << on << off << 5 << QStringList {"StopPrompter"};
+    QTest::newRow("F3 starts when stopped") << 114 << 0 << off << off << 5 << QStringList {"StartPrompter"};
+    QTest::newRow("F3 stops when running") << 114 << 0 << on << off << 5 << QStringList {"StopPrompter"};
+    const QStringList reset {"StopPrompter", "top=0", "UpdateProgress(False)"};
     QTest::newRow("Backspace resets") << 8 << 0 << on << off << 5 << reset;
     QTest::newRow("F4 resets") << 115 << 0 << on << off << 5 << reset;
-    QTest::newRow("F1 help") << 112 << 0 << off << off << 5 << QStringList{"StopPrompter", "ShowHelp"};
+    QTest::newRow("F1 help") << 112 << 0 << off << off << 5 << QStringList {"StopPrompter", "ShowHelp"};
     QTest::newRow("F2 edit text") << 113 << 0 << off << off << 5
-                                  << QStringList{"StopPrompter", "showEditText", "resizeHandling", "top=0"};
-    QTest::newRow("Shift+F5 acts as F5") << 116 << 1 << off << off << 5 << QStringList{"StopPrompter", "BeginMarking"};
-    QTest::newRow("F6 jump to") << 117 << 0 << off << off << 5 << QStringList{"StopPrompter", "JumpToMarker"};
-    QTest::newRow("F7 unmark") << 118 << 0 << off << off << 5 << QStringList{"StopPrompter", "UnmarkMarker"};
-    QTest::newRow("F8 clear all") << 119 << 0 << on << off << 5 << QStringList{"ClearAllMarkers"};
-    QTest::newRow("F9 enters full screen") << 120 << 0 << off << off << 5 << QStringList{"ToggleFullScreen(True)"};
-    QTest::newRow("F9 leaves full screen") << 120 << 0 << off << on << 5 << QStringList{"ToggleFullScreen(False)"};
+                                  << QStringList {"StopPrompter", "showEditText", "resizeHandling", "top=0"};
+    QTest::newRow("Shift+F5 acts as F5")
+        << 116 << 1 << off << off << 5 << QStringList {"StopPrompter", "BeginMarking"};
+    QTest::newRow("F6 jump to") << 117 << 0 << off << off << 5
+                                << QStringList {"StopPrompter", "JumpToMarker"};
+    QTest::newRow("F7 unmark") << 118 << 0 << off << off << 5 << QStringList {"StopPrompter", "UnmarkMarker"};
+    QTest::newRow("F8 clear all") << 119 << 0 << on << off << 5 << QStringList {"ClearAllMarkers"};
+    QTest::newRow("F9 enters full screen")
+        << 120 << 0 << off << off << 5 << QStringList {"ToggleFullScreen(True)"};
+    QTest::newRow("F9 leaves full screen")
+        << 120 << 0 << off << on << 5 << QStringList {"ToggleFullScreen(False)"};
     QTest::newRow("F10 options") << 121 << 0 << off << off << 5
-                                 << QStringList{"StopPrompter", "showOptions", "resizeHandling", "top=0",
-                                                "SaveAppearance"};
-    QTest::newRow("Esc exits") << 27 << 0 << on << off << 5 << QStringList{"close"};
-    QTest::newRow("Enter enters full screen") << 13 << 0 << off << off << 5 << QStringList{"ToggleFullScreen(True)"};
-    QTest::newRow("Enter in full screen enters again") << 13 << 0 << off << on << 5
-                                                       << QStringList{"ToggleFullScreen(True)"};
-    QTest::newRow("F11 is not mapped") << 122 << 0 << off << off << 5 << QStringList{};
-    QTest::newRow("a letter is not mapped") << 65 << 0 << off << off << 5 << QStringList{};
-    QTest::newRow("Tab is not mapped") << 9 << 0 << off << off << 5 << QStringList{};
+                                 << QStringList {"StopPrompter", "showOptions", "resizeHandling", "top=0",
+                                                 "SaveAppearance"};
+    QTest::newRow("Esc exits") << 27 << 0 << on << off << 5 << QStringList {"close"};
+    QTest::newRow("Enter enters full screen")
+        << 13 << 0 << off << off << 5 << QStringList {"ToggleFullScreen(True)"};
+    QTest::newRow("Enter in full screen enters again")
+        << 13 << 0 << off << on << 5 << QStringList {"ToggleFullScreen(True)"};
+    QTest::newRow("F11 is not mapped") << 122 << 0 << off << off << 5 << QStringList {};
+    QTest::newRow("a letter is not mapped") << 65 << 0 << off << off << 5 << QStringList {};
+    QTest::newRow("Tab is not mapped") << 9 << 0 << off << off << 5 << QStringList {};
 }
 
 void TestKeyboardHandler::handleKey()

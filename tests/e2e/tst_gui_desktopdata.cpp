@@ -14,8 +14,7 @@ using namespace tellora;
 
 // The program's own data as the program reaches it: the tool pictures linked in as resources
 // and the help page, which must keep up with the command table.
-class TestDesktopData : public QObject
-{
+class TestDesktopData : public QObject {
     Q_OBJECT
 
 private slots:

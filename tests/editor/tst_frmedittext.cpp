@@ -24,14 +24,11 @@ using tellora::RichTextBox;
 namespace {
 
 // What the fake dialogs were asked and what they answered.
-struct DialogLog
-{
-    struct Call
-    {
+struct DialogLog {
+    struct Call {
         QString kind, title, folder, filter;
     };
-    struct Message
-    {
+    struct Message {
         QString kind, title, text;
     };
     QStringList answers; // the file names the dialogs return, in order
@@ -47,16 +44,17 @@ struct DialogLog
     }
 };
 
-class FakeDialogs : public tellora::FileDialogs
-{
+class FakeDialogs : public tellora::FileDialogs {
 public:
-    explicit FakeDialogs(DialogLog *log) : m_log(log) {}
+    explicit FakeDialogs(DialogLog *log) : m_log(log) { }
 
-    QString getOpenFileName(QWidget *, const QString &title, const QString &folder, const QString &filter) override
+    QString getOpenFileName(QWidget *, const QString &title, const QString &folder,
+                            const QString &filter) override
     {
         return answer(QStringLiteral("open"), title, folder, filter);
     }
-    QString getSaveFileName(QWidget *, const QString &title, const QString &folder, const QString &filter) override
+    QString getSaveFileName(QWidget *, const QString &title, const QString &folder,
+                            const QString &filter) override
     {
         return answer(QStringLiteral("save"), title, folder, filter);
     }
@@ -80,8 +78,7 @@ private:
 };
 
 // The main window's side: the document and the word-count label the window writes into.
-struct Fixture
-{
+struct Fixture {
     QWidget owner;
     RichTextBox *rtDoc = new RichTextBox(RichTextBox::Mode::Display, &owner);
     QLabel *lblWords = new QLabel(QStringLiteral(" 2 Words"), &owner);
@@ -149,8 +146,7 @@ bool allCharactersHaveColour(const RichTextBox *box, const QColor &colour)
 
 } // namespace
 
-class TstFrmEditText : public QObject
-{
+class TstFrmEditText : public QObject {
     Q_OBJECT
 
 private slots:
@@ -178,12 +174,18 @@ void TstFrmEditText::controlsAsDesigned_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRectF>("twips");
 
-    QTest::newRow("rtBody") << "rtBody" << "" << QRectF(390, 480, 6855, 3525);
-    QTest::newRow("cmdOpen") << "cmdOpen" << "&Open File" << QRectF(450, 4560, 1305, 615);
-    QTest::newRow("cmdSave") << "cmdSave" << "&Save" << QRectF(1740, 4560, 1305, 615);
-    QTest::newRow("cmdClear") << "cmdClear" << "C&lear" << QRectF(3030, 4560, 1305, 615);
-    QTest::newRow("cmdCancel") << "cmdCancel" << "&Cancel" << QRectF(4650, 4560, 1305, 615);
-    QTest::newRow("cmdDone") << "cmdDone" << "&Done" << QRectF(5940, 4560, 1305, 615);
+    QTest::newRow("rtBody") << "rtBody"
+                            << "" << QRectF(390, 480, 6855, 3525);
+    QTest::newRow("cmdOpen") << "cmdOpen"
+                             << "&Open File" << QRectF(450, 4560, 1305, 615);
+    QTest::newRow("cmdSave") << "cmdSave"
+                             << "&Save" << QRectF(1740, 4560, 1305, 615);
+    QTest::newRow("cmdClear") << "cmdClear"
+                              << "C&lear" << QRectF(3030, 4560, 1305, 615);
+    QTest::newRow("cmdCancel") << "cmdCancel"
+                               << "&Cancel" << QRectF(4650, 4560, 1305, 615);
+    QTest::newRow("cmdDone") << "cmdDone"
+                             << "&Done" << QRectF(5940, 4560, 1305, 615);
 }
 
 void TstFrmEditText::controlsAsDesigned()
@@ -221,7 +223,7 @@ void TstFrmEditText::windowAsDesigned()
     QCOMPARE(f.form->focusWidget()->objectName(), QStringLiteral("cmdOpen"));
 
     // Tab order: Open File, Save, Cancel, Done, the box, Clear.
-    const QStringList order{"cmdOpen", "cmdSave", "cmdCancel", "cmdDone", "rtBody", "cmdClear"};
+    const QStringList order {"cmdOpen", "cmdSave", "cmdCancel", "cmdDone", "rtBody", "cmdClear"};
     QWidget *w = f.button("cmdOpen");
     QVERIFY(w);
     for (int i = 1; i < order.size(); ++i) {
@@ -248,40 +250,48 @@ void TstFrmEditText::openFile_data()
 {
     QTest::addColumn<QString>("fileName"); // in a temporary folder; empty: dialog cancelled
     QTest::addColumn<QByteArray>("bytes"); // the file's content; null: no such file
-    QTest::addColumn<bool>("converters");  // false: no Word converter installed
-    QTest::addColumn<QString>("body");     // expected text; null: left unchanged
-    QTest::addColumn<QString>("warning");  // expected failure message; "*": any
+    QTest::addColumn<bool>("converters"); // false: no Word converter installed
+    QTest::addColumn<QString>("body"); // expected text; null: left unchanged
+    QTest::addColumn<QString>("warning"); // expected failure message; "*": any
 
     const QString cafe = QString::fromUtf8("caf\xc3\xa9");
     const QByteArray cafeUtf8("caf\xc3\xa9");
     const QString unsupported = message(tellora::editormessages::kUnsupportedType);
     const QByteArray doc = fileBytes(kFixtureDoc);
 
-    QTest::newRow("nominal: .txt") << "a.txt" << QByteArray("One\r\nTwo") << true << "One\r\nTwo" << "";
-    QTest::newRow("nominal: .TXT in capitals") << "A.TXT" << QByteArray("Up") << true << "Up" << "";
-    QTest::newRow("nominal: txt without a dot") << "notestxt" << QByteArray("No dot") << true << "No dot" << "";
+    QTest::newRow("nominal: .txt") << "a.txt" << QByteArray("One\r\nTwo") << true << "One\r\nTwo"
+                                   << "";
+    QTest::newRow("nominal: .TXT in capitals") << "A.TXT" << QByteArray("Up") << true << "Up"
+                                               << "";
+    QTest::newRow("nominal: txt without a dot") << "notestxt" << QByteArray("No dot") << true << "No dot"
+                                                << "";
     QTest::newRow("nominal: LF and CR line ends")
-        << "lf.txt" << QByteArray("a\nb\rc") << true << "a\r\nb\r\nc" << "";
+        << "lf.txt" << QByteArray("a\nb\rc") << true << "a\r\nb\r\nc"
+        << "";
     QTest::newRow("encoding: UTF-8 without BOM") << "u8.txt" << cafeUtf8 << true << cafe << "";
-    QTest::newRow("encoding: UTF-8 with BOM") << "bom.txt" << "\xEF\xBB\xBF" + cafeUtf8 << true << cafe << "";
+    QTest::newRow("encoding: UTF-8 with BOM") << "bom.txt"
+                                              << "\xEF\xBB\xBF" + cafeUtf8 << true << cafe << "";
     QTest::newRow("encoding: UTF-16 LE with BOM")
-        << "le.txt" << "\xFF\xFE" + utf16(cafe + "\r\nx", QStringConverter::Utf16LE) << true << cafe + "\r\nx"
+        << "le.txt"
+        << "\xFF\xFE" + utf16(cafe + "\r\nx", QStringConverter::Utf16LE) << true << cafe + "\r\nx"
         << "";
     QTest::newRow("encoding: UTF-16 BE with BOM")
-        << "be.txt" << "\xFE\xFF" + utf16(cafe + "\r\nx", QStringConverter::Utf16BE) << true << cafe + "\r\nx"
+        << "be.txt"
+        << "\xFE\xFF" + utf16(cafe + "\r\nx", QStringConverter::Utf16BE) << true << cafe + "\r\nx"
         << "";
     QTest::newRow("encoding: Windows-1252 quotes and e acute")
-        << "cp.txt" << QByteArray("\x93Hi\x94 caf\xE9") << true << QString::fromUtf8("\xe2\x80\x9cHi\xe2\x80\x9d ")
-        + cafe << "";
-    QTest::newRow("nominal: .doc through the converter") << "speech.doc" << doc << true << fixtureDocText() << "";
+        << "cp.txt" << QByteArray("\x93Hi\x94 caf\xE9") << true
+        << QString::fromUtf8("\xe2\x80\x9cHi\xe2\x80\x9d ") + cafe << "";
+    QTest::newRow("nominal: .doc through the converter")
+        << "speech.doc" << doc << true << fixtureDocText() << "";
     QTest::newRow("nominal: .DOC in capitals") << "SPEECH.DOC" << doc << true << fixtureDocText() << "";
     QTest::newRow("robustness: cancelled") << "" << QByteArray() << true << QString() << "";
     QTest::newRow("robustness: .docx is not supported")
         << "letter.docx" << QByteArray("PK") << true << QString() << unsupported;
     QTest::newRow("robustness: .rtf is not supported")
         << "letter.rtf" << QByteArray("{\\rtf1}") << true << QString() << unsupported;
-    QTest::newRow("robustness: text file that does not exist") << "gone.txt" << QByteArray() << true << QString()
-                                                               << "*";
+    QTest::newRow("robustness: text file that does not exist")
+        << "gone.txt" << QByteArray() << true << QString() << "*";
     QTest::newRow("robustness: Word document without converter")
         << "speech.doc" << doc << false << QString() << message(tellora::editormessages::kWordNoConverter);
     QTest::newRow("robustness: not really a Word document")
@@ -304,7 +314,8 @@ void TstFrmEditText::openFile()
 
     Fixture f;
     if (!converters)
-        f.form->setWordDocumentReader(tellora::WordDocumentReader({{QStringLiteral("/nonexistent/antiword"), {}}}));
+        f.form->setWordDocumentReader(
+            tellora::WordDocumentReader({{QStringLiteral("/nonexistent/antiword"), {}}}));
     f.log.answers << path;
     QVERIFY(f.button("cmdOpen"));
     f.button("cmdOpen")->click();
@@ -319,7 +330,7 @@ void TstFrmEditText::openFile()
     if (warning.isEmpty()) {
         QCOMPARE(f.log.messages.size(), 0);
     } else {
-        QCOMPARE(f.log.messageKinds(), QStringList{QStringLiteral("warning")});
+        QCOMPARE(f.log.messageKinds(), QStringList {QStringLiteral("warning")});
         if (warning != u"*")
             QCOMPARE(f.log.messages[0].text, warning.arg(path));
         QVERIFY2(f.log.messages[0].text.contains(path), qPrintable(f.log.messages[0].text));
@@ -329,26 +340,35 @@ void TstFrmEditText::openFile()
 
 void TstFrmEditText::save_data()
 {
-    QTest::addColumn<QString>("text");     // in the editing box
+    QTest::addColumn<QString>("text"); // in the editing box
     QTest::addColumn<QString>("fileName"); // in a temporary folder; empty: cancelled
     QTest::addColumn<QByteArray>("bytes"); // expected file content; null: nothing written
-    QTest::addColumn<QString>("message");  // "information" (Saved), "warning" or "" (none)
+    QTest::addColumn<QString>("message"); // "information" (Saved), "warning" or "" (none)
 
-    QTest::newRow("nominal: .txt gets one CR LF") << "Hello world" << "out.txt" << QByteArray("Hello world\r\n")
-                                                  << "information";
-    QTest::newRow("nominal: .TXT in capitals") << "Hi" << "OUT.TXT" << QByteArray("Hi\r\n") << "information";
-    QTest::newRow("nominal: txt without a dot") << "Hi" << "outtxt" << QByteArray("Hi\r\n") << "information";
-    QTest::newRow("nominal: empty box is exactly CR LF") << "" << "empty.txt" << QByteArray("\r\n")
-                                                         << "information";
+    QTest::newRow("nominal: .txt gets one CR LF")
+        << "Hello world"
+        << "out.txt" << QByteArray("Hello world\r\n") << "information";
+    QTest::newRow("nominal: .TXT in capitals") << "Hi"
+                                               << "OUT.TXT" << QByteArray("Hi\r\n") << "information";
+    QTest::newRow("nominal: txt without a dot") << "Hi"
+                                                << "outtxt" << QByteArray("Hi\r\n") << "information";
+    QTest::newRow("nominal: empty box is exactly CR LF")
+        << ""
+        << "empty.txt" << QByteArray("\r\n") << "information";
     QTest::newRow("nominal: lines end in CR LF")
-        << "One\r\nTwo\r\n" << "lines.txt" << QByteArray("One\r\nTwo\r\n\r\n") << "information";
-    QTest::newRow("nominal: UTF-8") << QString::fromUtf8("caf\xc3\xa9") << "u.txt" << QByteArray("caf\xc3\xa9\r\n")
-                                    << "information";
-    QTest::newRow("robustness: no extension writes nothing") << "Hi" << "out" << QByteArray() << "warning";
-    QTest::newRow("robustness: .doc writes nothing") << "Hi" << "out.doc" << QByteArray() << "warning";
-    QTest::newRow("robustness: cancelled") << "Hi" << "" << QByteArray() << "";
+        << "One\r\nTwo\r\n"
+        << "lines.txt" << QByteArray("One\r\nTwo\r\n\r\n") << "information";
+    QTest::newRow("nominal: UTF-8") << QString::fromUtf8("caf\xc3\xa9") << "u.txt"
+                                    << QByteArray("caf\xc3\xa9\r\n") << "information";
+    QTest::newRow("robustness: no extension writes nothing") << "Hi"
+                                                             << "out" << QByteArray() << "warning";
+    QTest::newRow("robustness: .doc writes nothing") << "Hi"
+                                                     << "out.doc" << QByteArray() << "warning";
+    QTest::newRow("robustness: cancelled") << "Hi"
+                                           << "" << QByteArray() << "";
     QTest::newRow("robustness: missing folder is not Saved")
-        << "Hi" << "no such folder/out.txt" << QByteArray() << "warning";
+        << "Hi"
+        << "no such folder/out.txt" << QByteArray() << "warning";
 }
 
 void TstFrmEditText::save()
@@ -380,7 +400,7 @@ void TstFrmEditText::save()
     } else {
         QCOMPARE(fileBytes(path), bytes);
     }
-    QCOMPARE(f.log.messageKinds(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(f.log.messageKinds(), message.isEmpty() ? QStringList() : QStringList {message});
     if (message == u"information") {
         QCOMPARE(f.log.messages[0].title, QStringLiteral("Saved"));
         QCOMPARE(f.log.messages[0].text, QStringLiteral("The file has been saved : ") + path);
@@ -427,7 +447,8 @@ void TstFrmEditText::leavingWithoutDone()
     QCOMPARE(f.lblWords->text(), QStringLiteral(" 2 Words"));
     // The marked stretch keeps its colour: nothing was recoloured.
     const QTextBlock first = f.rtDoc->document()->begin();
-    QCOMPARE(first.begin().fragment().charFormat().foreground().color(), tellora::toQColor(tellora::kMarkerColour));
+    QCOMPARE(first.begin().fragment().charFormat().foreground().color(),
+             tellora::toQColor(tellora::kMarkerColour));
 }
 
 void TstFrmEditText::done_data()
@@ -437,13 +458,18 @@ void TstFrmEditText::done_data()
     QTest::addColumn<qint32>("colour");
     QTest::addColumn<QString>("label");
 
-    QTest::newRow("nominal: three words in red") << "Good evening all" << "255" << 0x0000FF << " 3 Words";
-    QTest::newRow("nominal: blue from its decimal Tag") << "Two words" << "16711680" << 0xFF0000 << " 2 Words";
-    QTest::newRow("nominal: hex Tag") << "x y" << "&HFF00&" << 0x00FF00 << " 2 Words";
-    QTest::newRow("nominal: lines without a space are one word") << "Line\r\nLine\r\nLine" << "255" << 0x0000FF
-                                                                 << " 1 Words";
-    QTest::newRow("nominal: two lines of two words") << "a b\r\nc d" << "255" << 0x0000FF << " 3 Words";
-    QTest::newRow("robustness: empty box empties the document") << "" << "255" << 0x0000FF << " 0 Words";
+    QTest::newRow("nominal: three words in red") << "Good evening all"
+                                                 << "255" << 0x0000FF << " 3 Words";
+    QTest::newRow("nominal: blue from its decimal Tag") << "Two words"
+                                                        << "16711680" << 0xFF0000 << " 2 Words";
+    QTest::newRow("nominal: hex Tag") << "x y"
+                                      << "&HFF00&" << 0x00FF00 << " 2 Words";
+    QTest::newRow("nominal: lines without a space are one word") << "Line\r\nLine\r\nLine"
+                                                                 << "255" << 0x0000FF << " 1 Words";
+    QTest::newRow("nominal: two lines of two words") << "a b\r\nc d"
+                                                     << "255" << 0x0000FF << " 3 Words";
+    QTest::newRow("robustness: empty box empties the document") << ""
+                                                                << "255" << 0x0000FF << " 0 Words";
 }
 
 void TstFrmEditText::done()
@@ -511,13 +537,14 @@ void TstFrmEditText::loadScriptInto_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("text");  // expected document text; null: unchanged
+    QTest::addColumn<QString>("text"); // expected document text; null: unchanged
     QTest::addColumn<QString>("label"); // expected label
 
     QTest::newRow("nominal: text file") << "s.txt" << QByteArray("One two\r\nthree") << "One two\r\nthree"
                                         << " 2 Words";
-    QTest::newRow("nominal: Word document") << "s.doc" << fileBytes(kFixtureDoc) << fixtureDocText()
-                                            << QStringLiteral(" %1 Words").arg(fixtureDocText().count(u' ') + 1);
+    QTest::newRow("nominal: Word document")
+        << "s.doc" << fileBytes(kFixtureDoc) << fixtureDocText()
+        << QStringLiteral(" %1 Words").arg(fixtureDocText().count(u' ') + 1);
     QTest::newRow("robustness: .docx") << "s.docx" << QByteArray("PK") << QString() << " 2 Words";
     QTest::newRow("robustness: missing text file") << "gone.txt" << QByteArray() << QString() << " 2 Words";
 }

@@ -4,8 +4,7 @@
 
 using tellora::ScriptFileKind;
 
-class TstScriptFileKind : public QObject
-{
+class TstScriptFileKind : public QObject {
     Q_OBJECT
 
 private slots:

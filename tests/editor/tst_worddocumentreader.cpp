@@ -31,25 +31,15 @@ QString message(const char *text)
     return QCoreApplication::translate(tellora::editormessages::kContext, text);
 }
 
-WordDocumentReader::Converter antiword()
-{
-    return WordDocumentReader::defaultConverters().at(0);
-}
+WordDocumentReader::Converter antiword() { return WordDocumentReader::defaultConverters().at(0); }
 
-WordDocumentReader::Converter catdoc()
-{
-    return WordDocumentReader::defaultConverters().at(1);
-}
+WordDocumentReader::Converter catdoc() { return WordDocumentReader::defaultConverters().at(1); }
 
-WordDocumentReader::Converter missing()
-{
-    return {QStringLiteral("/nonexistent/bin/antiword"), {}};
-}
+WordDocumentReader::Converter missing() { return {QStringLiteral("/nonexistent/bin/antiword"), {}}; }
 
 } // namespace
 
-class TstWordDocumentReader : public QObject
-{
+class TstWordDocumentReader : public QObject {
     Q_OBJECT
 
 private slots:
@@ -65,7 +55,8 @@ void TstWordDocumentReader::initTestCase()
 {
     QVERIFY2(QFile::exists(kFixture), qPrintable(kFixture));
     QVERIFY(!expectedFixtureText().isEmpty());
-    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("antiword")).isEmpty(), "antiword is not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("antiword")).isEmpty(),
+             "antiword is not installed");
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("catdoc")).isEmpty(), "catdoc is not installed");
 }
 
@@ -74,11 +65,11 @@ void TstWordDocumentReader::readsTheFixture_data()
     QTest::addColumn<Converters>("converters");
 
     QTest::newRow("nominal: default converters") << WordDocumentReader::defaultConverters();
-    QTest::newRow("nominal: antiword alone") << Converters{antiword()};
-    QTest::newRow("nominal: catdoc alone") << Converters{catdoc()};
-    QTest::newRow("robustness: catdoc when antiword is missing") << Converters{missing(), catdoc()};
+    QTest::newRow("nominal: antiword alone") << Converters {antiword()};
+    QTest::newRow("nominal: catdoc alone") << Converters {catdoc()};
+    QTest::newRow("robustness: catdoc when antiword is missing") << Converters {missing(), catdoc()};
     QTest::newRow("robustness: catdoc when the first fails")
-        << Converters{{QStringLiteral("false"), {}}, catdoc()};
+        << Converters {{QStringLiteral("false"), {}}, catdoc()};
 }
 
 void TstWordDocumentReader::readsTheFixture()
@@ -98,7 +89,7 @@ void TstWordDocumentReader::pathIsNeverAnOption()
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     const tellora::WordDocumentText document
-        = WordDocumentReader(Converters{antiword()}).read(QStringLiteral("-h.doc"));
+        = WordDocumentReader(Converters {antiword()}).read(QStringLiteral("-h.doc"));
     QDir::setCurrent(previous);
     QCOMPARE(document.error, QString());
     QCOMPARE(document.text, expectedFixtureText());
@@ -113,20 +104,21 @@ void TstWordDocumentReader::failures_data()
     const QString name = kFixture;
     const int normal = WordDocumentReader::kDefaultTimeoutMs;
     QTest::newRow("robustness: no converter installed")
-        << Converters{missing(), {QStringLiteral("/nonexistent/bin/catdoc"), {}}} << normal
+        << Converters {missing(), {QStringLiteral("/nonexistent/bin/catdoc"), {}}} << normal
         << message(tellora::editormessages::kWordNoConverter).arg(name);
     QTest::newRow("robustness: converter fails")
-        << Converters{{QStringLiteral("false"), {}}} << normal
+        << Converters {{QStringLiteral("false"), {}}} << normal
         << message(tellora::editormessages::kWordFailed)
-               .arg(name, message(tellora::editormessages::kConverterExitCode).arg(QStringLiteral("false")).arg(1));
+               .arg(name,
+                    message(tellora::editormessages::kConverterExitCode).arg(QStringLiteral("false")).arg(1));
     QTest::newRow("robustness: converter's own reason is shown")
-        << Converters{{QStringLiteral("ls"), {QStringLiteral("--no-such-option")}}} << normal
+        << Converters {{QStringLiteral("ls"), {QStringLiteral("--no-such-option")}}} << normal
         << QStringLiteral("*unrecognized option '--no-such-option'");
     QTest::newRow("robustness: document without text")
-        << Converters{{QStringLiteral("true"), {}}} << normal
+        << Converters {{QStringLiteral("true"), {}}} << normal
         << message(tellora::editormessages::kWordEmpty).arg(name);
     QTest::newRow("robustness: converter that never ends is killed")
-        << Converters{{QStringLiteral("tail"), {QStringLiteral("-f")}}} << 300
+        << Converters {{QStringLiteral("tail"), {QStringLiteral("-f")}}} << 300
         << message(tellora::editormessages::kWordTimedOut).arg(name).arg(0.3);
 }
 

@@ -24,8 +24,7 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 }
 
 // Makes every write past `bytes` fail (EFBIG) while it lives, as a full disk would.
-class FileSizeLimit
-{
+class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
@@ -45,8 +44,7 @@ private:
 
 } // namespace
 
-class TstWriteTextFile : public QObject
-{
+class TstWriteTextFile : public QObject {
     Q_OBJECT
 
 private slots:
@@ -65,9 +63,11 @@ void TstWriteTextFile::writesTextAndOneLineBreak_data()
     QTest::newRow("nominal: new file") << false << "One\r\nTwo" << QByteArray("One\r\nTwo\r\n");
     QTest::newRow("nominal: empty text") << false << "" << QByteArray("\r\n");
     QTest::newRow("nominal: replaces a longer file") << true << "x" << QByteArray("x\r\n");
-    QTest::newRow("nominal: non-ASCII in UTF-8")
-        << false << QString::fromUtf8("\xe2\x80\x9c" "caf\xc3\xa9\xe2\x80\x9d")
-        << QByteArray("\xe2\x80\x9c" "caf\xc3\xa9\xe2\x80\x9d\r\n");
+    QTest::newRow("nominal: non-ASCII in UTF-8") << false
+                                                 << QString::fromUtf8("\xe2\x80\x9c"
+                                                                      "caf\xc3\xa9\xe2\x80\x9d")
+                                                 << QByteArray("\xe2\x80\x9c"
+                                                               "caf\xc3\xa9\xe2\x80\x9d\r\n");
 }
 
 void TstWriteTextFile::writesTextAndOneLineBreak()
@@ -85,7 +85,8 @@ void TstWriteTextFile::writesTextAndOneLineBreak()
     QCOMPARE(tellora::WriteTextFile(path, text), QString());
     QCOMPARE(contents(path), bytes);
     // Nothing but the file itself is left behind (no temporary file).
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("script.txt")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList {QStringLiteral("script.txt")});
 }
 
 void TstWriteTextFile::failedSaveLeavesTheOldFile_data()
@@ -131,7 +132,8 @@ void TstWriteTextFile::failedSaveLeavesTheOldFile()
 
     QVERIFY2(!error.isEmpty(), "a failed save must say why");
     QCOMPARE(contents(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("script.txt")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList {QStringLiteral("script.txt")});
 }
 
 QTEST_GUILESS_MAIN(TstWriteTextFile)

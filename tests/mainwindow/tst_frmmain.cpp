@@ -1,9 +1,7 @@
-#include "mainwindow/frmmain.h"
-#include "windowtesting.h"
-
 #include "commands/commandtable.h"
 #include "core/millisecondclock.h"
 #include "core/rounding.h"
+#include "mainwindow/frmmain.h"
 #include "mainwindow/helppage.h"
 #include "platform/control.h"
 #include "platform/progressbar.h"
@@ -11,17 +9,18 @@
 #include "platform/slider.h"
 #include "platform/toolbar.h"
 #include "settings/inisettingsstore.h"
+#include "windowtesting.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -33,8 +32,7 @@ using namespace tellora::test;
 namespace {
 
 // Counts the paint events a set of widgets receives.
-class PaintCounter : public QObject
-{
+class PaintCounter : public QObject {
 public:
     int paints = 0;
     void watch(QWidget *widget) { widget->installEventFilter(this); }
@@ -60,8 +58,7 @@ constexpr float kAtEnd = -1e9f; // expected top: the end of the scroll range
 
 } // namespace
 
-class TestFrmMain : public QObject
-{
+class TestFrmMain : public QObject {
     Q_OBJECT
 
 public slots:
@@ -93,8 +90,7 @@ private slots:
     void escWhileRunningClosesEverything();
 
 private:
-    template<typename T>
-    T *control(const char *name) { return requireControl<T>(*m_window, name); }
+    template<typename T> T *control(const char *name) { return requireControl<T>(*m_window, name); }
     void loadScrollingScript();
     float scrollRange();
 
@@ -122,10 +118,7 @@ void TestFrmMain::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
-void TestFrmMain::cleanup()
-{
-    m_window.reset();
-}
+void TestFrmMain::cleanup() { m_window.reset(); }
 
 void TestFrmMain::loadScrollingScript()
 {
@@ -186,9 +179,9 @@ void TestFrmMain::startUpState()
     QTRY_VERIFY(control<QWidget>("picBack")->hasFocus());
 
     // A screen reader has a name for every control; the changing labels read their text.
-    for (const char *name : {"tlbMain", "picBack", "rtDoc", "rtMirror", "txtFocus", "picMove", "picResize",
-                             "picPanel", "optUp", "optDown", "prgDoc", "sldSpeed", "picMark", "cmdMark",
-                             "cmdCancel"})
+    for (const char *name :
+         {"tlbMain", "picBack", "rtDoc", "rtMirror", "txtFocus", "picMove", "picResize", "picPanel", "optUp",
+          "optDown", "prgDoc", "sldSpeed", "picMark", "cmdMark", "cmdCancel"})
         QVERIFY2(!control<QWidget>(name)->accessibleName().isEmpty(), name);
     QVERIFY(control<QLabel>("lblToGo")->accessibleName().isEmpty());
     QVERIFY(control<QLabel>("lblWords")->accessibleName().isEmpty());
@@ -198,10 +191,10 @@ void TestFrmMain::defaultsStored()
 {
     const IniSettingsStore store;
     QVERIFY(store.filePath().startsWith(m_config.path()));
-    const QList<std::pair<const char *, const char *>> defaults{
-        {"BackColor", "&HC0FFFF"},   {"ForeColor", "&H80000012&"},    {"FontName", "MS Sans Serif"},
-        {"FontBold", "False"},       {"FontItalic", "False"},         {"FontSize", "28"},
-        {"FontStrikethrough", "False"}, {"FontUnderline", "False"}, {"LineColor", "&H0000C000&"},
+    const QList<std::pair<const char *, const char *>> defaults {
+        {"BackColor", "&HC0FFFF"},      {"ForeColor", "&H80000012&"}, {"FontName", "MS Sans Serif"},
+        {"FontBold", "False"},          {"FontItalic", "False"},      {"FontSize", "28"},
+        {"FontStrikethrough", "False"}, {"FontUnderline", "False"},   {"LineColor", "&H0000C000&"},
     };
     for (const auto &[key, text] : defaults)
         QCOMPARE(store.read(QStringLiteral("General"), QLatin1String(key)), QLatin1String(text));
@@ -381,10 +374,10 @@ void TestFrmMain::keys_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("fullScreenBefore");
-    QTest::addColumn<float>("top");        // expected rtDoc Top, from -1000
+    QTest::addColumn<float>("top"); // expected rtDoc Top, from -1000
     QTest::addColumn<bool>("running");
     QTest::addColumn<bool>("fullScreen");
-    QTest::addColumn<int>("speed");        // from 5
+    QTest::addColumn<int>("speed"); // from 5
     QTest::addColumn<bool>("up");
 
     const QString txt = QStringLiteral("txtFocus");
@@ -393,32 +386,36 @@ void TestFrmMain::keys_data()
     const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
     // Line moves are 3 x 200 + 5 = 605 twips, pages 3005.
     QTest::newRow("Up") << txt << int(Qt::Key_Up) << none << false << -395.0f << false << false << 5 << true;
-    QTest::newRow("Down") << txt << int(Qt::Key_Down) << none << false << -1605.0f << false << false << 5 << true;
+    QTest::newRow("Down") << txt << int(Qt::Key_Down) << none << false << -1605.0f << false << false << 5
+                          << true;
     QTest::newRow("Ctrl+Down turns the direction")
         << txt << int(Qt::Key_Down) << ctrl << false << -1000.0f << false << false << 5 << false;
-    QTest::newRow("Ctrl+Up keeps it up") << txt << int(Qt::Key_Up) << ctrl << false << -1000.0f << false << false << 5
-                                         << true;
+    QTest::newRow("Ctrl+Up keeps it up")
+        << txt << int(Qt::Key_Up) << ctrl << false << -1000.0f << false << false << 5 << true;
     QTest::newRow("Page Up stops at the start")
         << txt << int(Qt::Key_PageUp) << none << false << 0.0f << false << false << 5 << true;
-    QTest::newRow("Page Down") << txt << int(Qt::Key_PageDown) << none << false << -4005.0f << false << false << 5
-                               << true;
+    QTest::newRow("Page Down") << txt << int(Qt::Key_PageDown) << none << false << -4005.0f << false << false
+                               << 5 << true;
     QTest::newRow("Home") << txt << int(Qt::Key_Home) << none << false << 0.0f << false << false << 5 << true;
     QTest::newRow("End") << txt << int(Qt::Key_End) << none << false << kAtEnd << false << false << 5 << true;
-    QTest::newRow("Left") << txt << int(Qt::Key_Left) << none << false << -1000.0f << false << false << 4 << true;
-    QTest::newRow("Right") << txt << int(Qt::Key_Right) << none << false << -1000.0f << false << false << 6 << true;
-    QTest::newRow("Space starts") << txt << int(Qt::Key_Space) << none << false << -1000.0f << true << false << 5
-                                  << true;
-    QTest::newRow("F3 starts") << txt << int(Qt::Key_F3) << none << false << -1000.0f << true << false << 5 << true;
-    QTest::newRow("Backspace resets") << txt << int(Qt::Key_Backspace) << none << false << 0.0f << false << false
-                                      << 5 << true;
-    QTest::newRow("Shift+F4 resets") << txt << int(Qt::Key_F4) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false
-                                     << 0.0f << false << false << 5 << true;
-    QTest::newRow("F9 enters full screen") << txt << int(Qt::Key_F9) << none << false << -1000.0f << false << true
-                                           << 5 << true;
-    QTest::newRow("F9 leaves full screen") << txt << int(Qt::Key_F9) << none << true << -1000.0f << false << false
-                                           << 5 << true;
-    QTest::newRow("Enter enters full screen") << txt << int(Qt::Key_Return) << none << false << -1000.0f << false
-                                              << true << 5 << true;
+    QTest::newRow("Left") << txt << int(Qt::Key_Left) << none << false << -1000.0f << false << false << 4
+                          << true;
+    QTest::newRow("Right") << txt << int(Qt::Key_Right) << none << false << -1000.0f << false << false << 6
+                           << true;
+    QTest::newRow("Space starts") << txt << int(Qt::Key_Space) << none << false << -1000.0f << true << false
+                                  << 5 << true;
+    QTest::newRow("F3 starts") << txt << int(Qt::Key_F3) << none << false << -1000.0f << true << false << 5
+                               << true;
+    QTest::newRow("Backspace resets")
+        << txt << int(Qt::Key_Backspace) << none << false << 0.0f << false << false << 5 << true;
+    QTest::newRow("Shift+F4 resets") << txt << int(Qt::Key_F4) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                     << false << 0.0f << false << false << 5 << true;
+    QTest::newRow("F9 enters full screen")
+        << txt << int(Qt::Key_F9) << none << false << -1000.0f << false << true << 5 << true;
+    QTest::newRow("F9 leaves full screen")
+        << txt << int(Qt::Key_F9) << none << true << -1000.0f << false << false << 5 << true;
+    QTest::newRow("Enter enters full screen")
+        << txt << int(Qt::Key_Return) << none << false << -1000.0f << false << true << 5 << true;
     QTest::newRow("picBack: keys work there too")
         << back << int(Qt::Key_Down) << none << false << -1605.0f << false << false << 5 << true;
     QTest::newRow("picBack: Enter enters and stays")
@@ -483,7 +480,7 @@ void TestFrmMain::helpOpensThePage()
     m_window->RunCommand(QStringLiteral("Start"));
     QTest::keyClick(control<QWidget>("picBack"), Qt::Key_F1);
     QVERIFY(!m_window->running());
-    QCOMPARE(m_openedUrls, QList<QUrl>{expected});
+    QCOMPARE(m_openedUrls, QList<QUrl> {expected});
     if (expected.isLocalFile())
         QVERIFY(QFileInfo(expected.toLocalFile()).isFile());
 }
@@ -600,4 +597,3 @@ void TestFrmMain::escWhileRunningClosesEverything()
 
 QTEST_MAIN(TestFrmMain)
 #include "tst_frmmain.moc"
-

@@ -2,12 +2,10 @@
 // marking, Cancel and Esc, keys moving the hidden script, Mark, and Jump To / Unmark through
 // the real selection dialog.
 
-#include "mainwindow/frmmain.h"
-#include "windowtesting.h"
-
 #include "core/colourvalue.h"
 #include "core/millisecondclock.h"
 #include "core/rounding.h"
+#include "mainwindow/frmmain.h"
 #include "markers/cmarkers.h"
 #include "markers/dlgselectmarker.h"
 #include "platform/control.h"
@@ -15,16 +13,17 @@
 #include "platform/richtextbox.h"
 #include "platform/systemcolours.h"
 #include "platform/toolbar.h"
+#include "windowtesting.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -38,7 +37,8 @@ QString longScript(int lines)
 {
     QStringList text;
     for (int i = 0; i < lines; ++i)
-        text << QStringLiteral("Line %1 of the script that the presenter reads aloud").arg(i + 1, 3, 10, QChar(u'0'));
+        text << QStringLiteral("Line %1 of the script that the presenter reads aloud")
+                    .arg(i + 1, 3, 10, QChar(u'0'));
     return text.join(QStringLiteral("\r\n"));
 }
 
@@ -77,8 +77,7 @@ void addMarker(CMarkers &markers, RichTextBox &rtDoc, qint32 start, qint32 lengt
 
 } // namespace
 
-class TestFrmMainMarking : public QObject
-{
+class TestFrmMainMarking : public QObject {
     Q_OBJECT
 
 private slots:
@@ -97,8 +96,7 @@ private slots:
     void dialogCommands();
 
 private:
-    template<typename T>
-    T *control(const char *name) { return requireControl<T>(*m_window, name); }
+    template<typename T> T *control(const char *name) { return requireControl<T>(*m_window, name); }
     void pressF5();
     // Runs `command` and, once its selection dialog shows, picks `row` (1-based) and clicks
     // the select button, or cancels for row -1. Returns whether the dialog was found.
@@ -125,10 +123,7 @@ void TestFrmMainMarking::init()
     QVERIFY(m_window->documentHeight() > 3 * m_window->viewportHeight());
 }
 
-void TestFrmMainMarking::cleanup()
-{
-    m_window.reset();
-}
+void TestFrmMainMarking::cleanup() { m_window.reset(); }
 
 void TestFrmMainMarking::pressF5()
 {
@@ -356,21 +351,21 @@ void TestFrmMainMarking::dialogCommands_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<float>("top");    // expected rtDoc Top; the view starts at -600
+    QTest::addColumn<float>("top"); // expected rtDoc Top; the view starts at -600
     QTest::addColumn<int>("selStart"); // -1: no selection expected
-    QTest::addColumn<int>("count");    // markers left
+    QTest::addColumn<int>("count"); // markers left
 
     // Marker 1 lies in the visible part, marker 2 near the end of the script.
     QTest::newRow("Jump To a visible marker: no move, selected")
         << QStringLiteral("JumpTo") << 1 << QStringLiteral("Jump To") << -600.0f << 1 << 2;
     QTest::newRow("Jump To a marker far below: its line at the top")
         << QStringLiteral("JumpTo") << 2 << QStringLiteral("Jump To") << 1.0f << 2 << 2;
-    QTest::newRow("Jump To cancelled") << QStringLiteral("JumpTo") << -1 << QStringLiteral("Jump To") << -600.0f
-                                       << -1 << 2;
-    QTest::newRow("Unmark the far marker") << QStringLiteral("Unmark") << 2 << QStringLiteral("Unmark") << -600.0f
-                                           << -1 << 1;
-    QTest::newRow("Unmark cancelled") << QStringLiteral("Unmark") << -1 << QStringLiteral("Unmark") << -600.0f << -1
-                                      << 2;
+    QTest::newRow("Jump To cancelled")
+        << QStringLiteral("JumpTo") << -1 << QStringLiteral("Jump To") << -600.0f << -1 << 2;
+    QTest::newRow("Unmark the far marker")
+        << QStringLiteral("Unmark") << 2 << QStringLiteral("Unmark") << -600.0f << -1 << 1;
+    QTest::newRow("Unmark cancelled")
+        << QStringLiteral("Unmark") << -1 << QStringLiteral("Unmark") << -600.0f << -1 << 2;
 }
 
 void TestFrmMainMarking::dialogCommands()
@@ -397,7 +392,8 @@ void TestFrmMainMarking::dialogCommands()
     QVERIFY(!m_window->running());
 
     // The far marker's line at the viewport's top: one font line per line above it.
-    const double farT = roundHalfEven(double(m_window->lineHeight()) * double(rtDoc->GetLineFromChar(starts[1])));
+    const double farT
+        = roundHalfEven(double(m_window->lineHeight()) * double(rtDoc->GetLineFromChar(starts[1])));
     QVERIFY(farT > 600 + double(m_window->viewportHeight()));
     const float expectedTop = top > 0 ? -float(farT) : top;
     QCOMPARE(rtDoc->Top(), expectedTop);

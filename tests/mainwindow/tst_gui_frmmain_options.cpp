@@ -2,22 +2,21 @@
 // what is stored afterwards, what a restarted window reads back, and Cancel right after a
 // first start.
 
-#include "mainwindow/frmmain.h"
-#include "windowtesting.h"
-
 #include "../settings/fakechoosers.h"
 #include "core/colourvalue.h"
 #include "core/millisecondclock.h"
+#include "mainwindow/frmmain.h"
 #include "markers/cmarkers.h"
 #include "platform/control.h"
 #include "platform/richtextbox.h"
 #include "platform/systemcolours.h"
 #include "settings/dlgoptions.h"
 #include "settings/inisettingsstore.h"
+#include "windowtesting.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QFile>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,8 +50,7 @@ QString stored(const char *key)
 
 } // namespace
 
-class TestFrmMainOptions : public QObject
-{
+class TestFrmMainOptions : public QObject {
     Q_OBJECT
 
 private slots:
@@ -65,8 +63,10 @@ private slots:
     void okRemovesMarkingColour();
 
 private:
-    template<typename T>
-    static T *control(QWidget &window, const char *name) { return requireControl<T>(window, name); }
+    template<typename T> static T *control(QWidget &window, const char *name)
+    {
+        return requireControl<T>(window, name);
+    }
     std::unique_ptr<FrmMain> startWindow();
     // Runs "Options"; once the dialog shows, gives it m_choosers and clicks `buttons` in
     // order. Returns whether the dialog was found and closed by them.
@@ -87,10 +87,7 @@ void TestFrmMainOptions::init()
     m_choosers = FakeChoosers();
 }
 
-void TestFrmMainOptions::cleanup()
-{
-    m_config.reset();
-}
+void TestFrmMainOptions::cleanup() { m_config.reset(); }
 
 std::unique_ptr<FrmMain> TestFrmMainOptions::startWindow()
 {
@@ -170,7 +167,7 @@ void TestFrmMainOptions::okAppliesStoresAndSurvivesRestart()
 
     QVERIFY(!window->running());
     TELLORA_COMPARE_FONT(rtDoc->Font(), choice.font); // the fraction reaches the document
-    QCOMPARE(textColours(*rtDoc), QSet<QRgb>{toQColor(choice.colour).rgb()});
+    QCOMPARE(textColours(*rtDoc), QSet<QRgb> {toQColor(choice.colour).rgb()});
     QCOMPARE(rtDoc->Tag(), QString::number(choice.colour));
     QCOMPARE(rtDoc->BackColor(), back);
     QCOMPARE(BackColor(control<QWidget>(*window, "picLine")), line);
@@ -212,7 +209,7 @@ void TestFrmMainOptions::okAppliesStoresAndSurvivesRestart()
     file.close();
     QCOMPARE(restarted->openScript(path), QString());
     QVERIFY(rtDoc2->Text().startsWith(QStringLiteral("Good evening")));
-    QCOMPARE(textColours(*rtDoc2), QSet<QRgb>{toQColor(choice.colour).rgb()});
+    QCOMPARE(textColours(*rtDoc2), QSet<QRgb> {toQColor(choice.colour).rgb()});
 }
 
 void TestFrmMainOptions::cancelAfterFirstStartWritesDecimal()
@@ -236,10 +233,12 @@ void TestFrmMainOptions::cancelAfterFirstStartWritesDecimal()
     QCOMPARE(rtDoc->BackColor(), backBefore);
     QCOMPARE(BackColor(control<QWidget>(*window, "picLine")), qint32(49152));
 
-    const QList<std::pair<const char *, const char *>> expected{
-        {"ForeColor", "-2147483630"}, {"FontName", "MS Sans Serif"}, {"FontBold", "False"},
-        {"FontItalic", "False"},      {"FontSize", "28"},            {"FontStrikethrough", "False"},
-        {"FontUnderline", "False"},   {"BackColor", "12648447"},     {"LineColor", "49152"},
+    const QList<std::pair<const char *, const char *>> expected {
+        {"ForeColor", "-2147483630"}, {"FontName", "MS Sans Serif"},
+        {"FontBold", "False"},        {"FontItalic", "False"},
+        {"FontSize", "28"},           {"FontStrikethrough", "False"},
+        {"FontUnderline", "False"},   {"BackColor", "12648447"},
+        {"LineColor", "49152"},
     };
     for (const auto &[key, text] : expected)
         QCOMPARE(stored(key), QLatin1String(text));
@@ -258,11 +257,11 @@ void TestFrmMainOptions::okRemovesMarkingColour()
     rtMirror->SetSelLength(4);
     QTest::mouseClick(control<QPushButton>(*window, "cmdMark"), Qt::LeftButton);
     QCOMPARE(window->markers().Count(), 1);
-    QCOMPARE(textColours(*rtDoc), (QSet<QRgb>{fore, toQColor(kMarkerColour).rgb()}));
+    QCOMPARE(textColours(*rtDoc), (QSet<QRgb> {fore, toQColor(kMarkerColour).rgb()}));
 
     QVERIFY(runOptions(*window, {"cmdOk"}));
 
-    QCOMPARE(textColours(*rtDoc), QSet<QRgb>{fore});
+    QCOMPARE(textColours(*rtDoc), QSet<QRgb> {fore});
     QCOMPARE(window->markers().Count(), 1); // the marker itself stays listed
     QCOMPARE(stored("ForeColor"), QString::number(window->foreColor()));
 }

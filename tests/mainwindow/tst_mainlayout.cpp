@@ -36,8 +36,7 @@ MainLayout designed(float clientWidth = 8880, float clientHeight = 6465, float t
 
 } // namespace
 
-class TestMainLayout : public QObject
-{
+class TestMainLayout : public QObject {
     Q_OBJECT
 
 private slots:
@@ -57,8 +56,8 @@ void TestMainLayout::initialSizeFigures()
     MainLayout g = designed();
     QVERIFY(arrangeMainLayout(g));
 
-    QCOMPARE(g.tlbMain, (TwipsBox{0, 5925, 8880, 540}));
-    QCOMPARE(g.picPanel, (TwipsBox{0, 5010, 8880, 915}));
+    QCOMPARE(g.tlbMain, (TwipsBox {0, 5925, 8880, 540}));
+    QCOMPARE(g.picPanel, (TwipsBox {0, 5010, 8880, 915}));
     QCOMPARE(g.sldSpeed.left, 100.0f);
     QCOMPARE(g.sldSpeed.width, 3777.5f);
     QCOMPARE(g.optUp.left, 3977.5f);
@@ -71,7 +70,7 @@ void TestMainLayout::initialSizeFigures()
     QCOMPARE(g.picMark, g.picPanel);
     QCOMPARE(g.cmdCancel.left, 7375.0f);
     QCOMPARE(g.cmdMark.left, 6020.0f);
-    QCOMPARE(g.picBack, (TwipsBox{100, 0, 8880, 4960}));
+    QCOMPARE(g.picBack, (TwipsBox {100, 0, 8880, 4960}));
 
     // Only the lefts move; tops, widths and heights stay designed.
     QCOMPARE(g.sldSpeed.top, 60.0f);
@@ -93,7 +92,7 @@ void TestMainLayout::readingLineCentredAfterFirstRun()
     QCOMPARE(g.picResize.top, 2307.5f + 415);
     QCOMPARE(g.picResize.left, g.picMove.left);
     QCOMPARE(g.picResize.width, g.picMove.width);
-    QCOMPARE(g.picLine, (TwipsBox{30, 2257.5f, 8880, 460}));
+    QCOMPARE(g.picLine, (TwipsBox {30, 2257.5f, 8880, 460}));
 
     // Every later run uses the line's own 460.
     QVERIFY(arrangeMainLayout(g));
@@ -161,7 +160,7 @@ void TestMainLayout::fullScreenKeepsPanels()
     g.fullScreen = true;
     const MainLayout before = g;
     QVERIFY(arrangeMainLayout(g));
-    QCOMPARE(g.picBack, (TwipsBox{100, 0, 19200, 15000 - 50}));
+    QCOMPARE(g.picBack, (TwipsBox {100, 0, 19200, 15000 - 50}));
     QCOMPARE(g.picPanel, before.picPanel);
     QCOMPARE(g.sldSpeed, before.sldSpeed);
     QCOMPARE(g.picMark, before.picMark);

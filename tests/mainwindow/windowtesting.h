@@ -10,8 +10,7 @@
 namespace tellora::test {
 
 // The engine's clock, set by hand: the tests never wait for real time.
-class ManualClock : public MillisecondClock
-{
+class ManualClock : public MillisecondClock {
 public:
     quint32 now() const override { return ms; }
     quint32 ms = 1000;
@@ -19,8 +18,7 @@ public:
 
 // A control of the window by its objectName; a missing one stops the run at once rather
 // than failing later on a null pointer.
-template<typename T>
-T *requireControl(const QObject &window, const char *name)
+template<typename T> T *requireControl(const QObject &window, const char *name)
 {
     auto *control = window.findChild<T *>(QLatin1String(name));
     if (!control)

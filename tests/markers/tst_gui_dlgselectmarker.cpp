@@ -8,8 +8,8 @@
 
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <functional>
@@ -21,8 +21,7 @@ namespace {
 
 using Action = std::function<void(DlgSelectMarker &)>;
 
-struct Parts
-{
+struct Parts {
     ListView *lvw = nullptr;
     QPushButton *select = nullptr;
     QPushButton *cancel = nullptr;
@@ -92,8 +91,7 @@ void pick(DlgSelectMarker &dialog, int row)
 
 Q_DECLARE_METATYPE(Action)
 
-class TstDlgSelectMarker : public QObject
-{
+class TstDlgSelectMarker : public QObject {
     Q_OBJECT
 
 private slots:
@@ -161,8 +159,9 @@ void TstDlgSelectMarker::windowAndControls()
 
     auto *control = m_dialog->findChild<QWidget *>(name);
     QVERIFY(control);
-    QCOMPARE(control->geometry(), QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()),
-                                        twipsToPixels(twips.width()), twipsToPixels(twips.height())));
+    QCOMPARE(control->geometry(),
+             QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
+                   twipsToPixels(twips.height())));
     if (auto *button = qobject_cast<QPushButton *>(control)) {
         QCOMPARE(button->text(), caption);
         QVERIFY(button->font().bold());
@@ -204,14 +203,15 @@ void TstDlgSelectMarker::rowsAndCaptionOnEveryShowing()
 
     QCOMPARE(showAndAnswer(*m_dialog, *m_owner, QStringLiteral("Unmark"), look), 3);
     QVERIFY(visibleDuring);
-    QCOMPARE(rows, (QStringList{QStringLiteral("|alpha"), QStringLiteral("|beta"), QStringLiteral("|alpha")}));
+    QCOMPARE(rows,
+             (QStringList {QStringLiteral("|alpha"), QStringLiteral("|beta"), QStringLiteral("|alpha")}));
     QCOMPARE(caption, QStringLiteral("Unmark"));
     QVERIFY(!m_dialog->isVisible());
 
     // After an unmark the next showing lists one row fewer, later rows moved up.
     m_markers.Remove(1);
     QCOMPARE(showAndAnswer(*m_dialog, *m_owner, QStringLiteral("Jump To"), look), -1);
-    QCOMPARE(rows, (QStringList{QStringLiteral("|beta"), QStringLiteral("|alpha")}));
+    QCOMPARE(rows, (QStringList {QStringLiteral("|beta"), QStringLiteral("|alpha")}));
     QCOMPARE(caption, QStringLiteral("Jump To"));
 
     // An empty collection gives an empty list.
@@ -226,43 +226,33 @@ void TstDlgSelectMarker::result_data()
     QTest::addColumn<qint32>("expected");
     QTest::addColumn<bool>("leftOpen");
 
-    QTest::newRow("nominal: select button with row 2")
-        << Action([](DlgSelectMarker &d) {
-               pick(d, 2);
-               partsOf(d).select->click();
-           })
-        << 2 << false;
-    QTest::newRow("nominal: double-click on row 3 chooses at once")
-        << Action([](DlgSelectMarker &d) {
-               ListView *lvw = partsOf(d).lvw;
-               const QRect rect = lvw->visualItemRect(lvw->topLevelItem(2));
-               doubleClick(lvw->viewport(), rect.center());
-           })
-        << 3 << false;
-    QTest::newRow("nominal: cancel button")
-        << Action([](DlgSelectMarker &d) {
-               pick(d, 1);
-               partsOf(d).cancel->click();
-           })
-        << -1 << false;
-    QTest::newRow("nominal: close box counts as cancel")
-        << Action([](DlgSelectMarker &d) {
-               pick(d, 1);
-               d.close();
-           })
-        << -1 << false;
+    QTest::newRow("nominal: select button with row 2") << Action([](DlgSelectMarker &d) {
+        pick(d, 2);
+        partsOf(d).select->click();
+    }) << 2 << false;
+    QTest::newRow("nominal: double-click on row 3 chooses at once") << Action([](DlgSelectMarker &d) {
+        ListView *lvw = partsOf(d).lvw;
+        const QRect rect = lvw->visualItemRect(lvw->topLevelItem(2));
+        doubleClick(lvw->viewport(), rect.center());
+    }) << 3 << false;
+    QTest::newRow("nominal: cancel button") << Action([](DlgSelectMarker &d) {
+        pick(d, 1);
+        partsOf(d).cancel->click();
+    }) << -1 << false;
+    QTest::newRow("nominal: close box counts as cancel") << Action([](DlgSelectMarker &d) {
+        pick(d, 1);
+        d.close();
+    }) << -1 << false;
     QTest::newRow("nominal: Esc counts as cancel") << Action([](DlgSelectMarker &d) {
         pick(d, 1);
         QTest::keyClick(&d, Qt::Key_Escape);
     }) << -1 << false;
     QTest::newRow("robustness: select with no row selected stays open")
         << Action([](DlgSelectMarker &d) { partsOf(d).select->click(); }) << -1 << true;
-    QTest::newRow("robustness: double-click below the rows stays open")
-        << Action([](DlgSelectMarker &d) {
-               ListView *lvw = partsOf(d).lvw;
-               doubleClick(lvw->viewport(), QPoint(20, lvw->viewport()->height() - 3));
-           })
-        << -1 << true;
+    QTest::newRow("robustness: double-click below the rows stays open") << Action([](DlgSelectMarker &d) {
+        ListView *lvw = partsOf(d).lvw;
+        doubleClick(lvw->viewport(), QPoint(20, lvw->viewport()->height() - 3));
+    }) << -1 << true;
 }
 
 void TstDlgSelectMarker::result()
@@ -289,14 +279,17 @@ void TstDlgSelectMarker::rowText_data()
     QTest::addColumn<QString>("row");
 
     const QString pilcrow(QChar(0x00B6));
-    QTest::newRow("nominal: one line unchanged") << QStringLiteral("Hello world") << QStringLiteral("Hello world");
+    QTest::newRow("nominal: one line unchanged")
+        << QStringLiteral("Hello world") << QStringLiteral("Hello world");
     QTest::newRow("nominal: CR LF breaks shown as a symbol")
-        << QStringLiteral("first\r\nsecond") << QStringLiteral("first ") + pilcrow + QStringLiteral(" second");
+        << QStringLiteral("first\r\nsecond")
+        << QStringLiteral("first ") + pilcrow + QStringLiteral(" second");
     QTest::newRow("nominal: a blank line between paragraphs is one symbol")
-        << QStringLiteral("first\r\n\r\nsecond") << QStringLiteral("first ") + pilcrow + QStringLiteral(" second");
+        << QStringLiteral("first\r\n\r\nsecond")
+        << QStringLiteral("first ") + pilcrow + QStringLiteral(" second");
     QTest::newRow("nominal: paragraph and line separators")
         << QStringLiteral("a") + QChar::ParagraphSeparator + QStringLiteral("b") + QChar::LineSeparator
-               + QStringLiteral("c")
+            + QStringLiteral("c")
         << QStringLiteral("a ") + pilcrow + QStringLiteral(" b ") + pilcrow + QStringLiteral(" c");
     QTest::newRow("edge: breaks at both ends are dropped")
         << QStringLiteral("\r\nmiddle\r\n") << QStringLiteral("middle");
@@ -305,9 +298,8 @@ void TstDlgSelectMarker::rowText_data()
     QTest::newRow("edge: nothing but a line break still shows") << QStringLiteral("\r\n") << pilcrow;
     QTest::newRow("robustness: very long text cut with an ellipsis")
         << QString(100000, u'x') << QString(255, u'x') + QChar(0x2026);
-    QTest::newRow("robustness: cut never splits a surrogate pair")
-        << QString(254, u'x') + QStringLiteral("\U0001F600").repeated(10)
-        << QString(254, u'x') + QChar(0x2026);
+    QTest::newRow("robustness: cut never splits a surrogate pair") << QString(254, u'x')
+            + QStringLiteral("\U0001F600").repeated(10) << QString(254, u'x') + QChar(0x2026);
 }
 
 void TstDlgSelectMarker::rowText()

@@ -27,8 +27,7 @@ constexpr qint32 kForeColor = rgbValue(0x20, 0x30, 0x40);
 constexpr float kLineHeight = 292.5f; // twips; the .5 makes the rounding of T visible
 
 // A main window stand-in: picBack holding rtDoc and rtMirror, the two panels, the markers.
-class FakeHost : public MarkingHost
-{
+class FakeHost : public MarkingHost {
 public:
     FakeHost()
     {
@@ -148,32 +147,23 @@ void answerDialog(MarkingWorkflow &workflow, int row)
 }
 
 const QString kScript = QStringLiteral("The quick brown fox\r\njumps over the lazy dog");
-QString mask(const QString &line1, const QString &line2)
-{
-    return line1 + QStringLiteral("||") + line2;
-}
+QString mask(const QString &line1, const QString &line2) { return line1 + QStringLiteral("||") + line2; }
 const QString kLine1 = QString(19, u'.');
 const QString kLine2 = QString(23, u'.');
 
 enum class Op {
-    Mark,            // a, b: the stretch selected in the mirror, then Mark
-    MarkNothing,     // marking mode, no selection, Mark
+    Mark, // a, b: the stretch selected in the mirror, then Mark
+    MarkNothing, // marking mode, no selection, Mark
     CancelSelection, // a, b selected in the mirror, then Cancel
-    Unmark,          // a: the row chosen in the dialog (-1: cancel)
+    Unmark, // a: the row chosen in the dialog (-1: cancel)
     ClearAll,
-    Paint,           // a, b coloured blue directly, as left from an earlier script
-    ReplaceScript,   // text: the new script
+    Paint, // a, b coloured blue directly, as left from an earlier script
+    ReplaceScript, // text: the new script
 };
 
-struct Step
-{
+struct Step {
     Step(Op o = Op::ClearAll, int x = 0, int y = 0, QString t = {})
-        : op(o)
-        , a(x)
-        , b(y)
-        , text(std::move(t))
-    {
-    }
+        : op(o), a(x), b(y), text(std::move(t)) { }
     Op op;
     int a;
     int b;
@@ -194,8 +184,7 @@ QString numberedLines()
 
 Q_DECLARE_METATYPE(Steps)
 
-class TstMarkingWorkflow : public QObject
-{
+class TstMarkingWorkflow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -249,49 +238,53 @@ void TstMarkingWorkflow::workflow_data()
 {
     QTest::addColumn<Steps>("steps");
     QTest::addColumn<QString>("colours"); // rtDoc afterwards
-    QTest::addColumn<QString>("listed");  // oMarkers afterwards
+    QTest::addColumn<QString>("listed"); // oMarkers afterwards
     QTest::addColumn<bool>("marking");
 
     QTest::newRow("nominal: mark colours the stretch and lists it")
-        << Steps{{Op::Mark, 4, 5}} << mask(QStringLiteral("....BBBBB.........."), kLine2)
+        << Steps {{Op::Mark, 4, 5}} << mask(QStringLiteral("....BBBBB.........."), kLine2)
         << QStringLiteral("4+5:quick") << false;
     QTest::newRow("nominal: the same stretch twice gives two entries")
-        << Steps{{Op::Mark, 4, 5}, {Op::Mark, 4, 5}} << mask(QStringLiteral("....BBBBB.........."), kLine2)
+        << Steps {{Op::Mark, 4, 5}, {Op::Mark, 4, 5}} << mask(QStringLiteral("....BBBBB.........."), kLine2)
         << QStringLiteral("4+5:quick/4+5:quick") << false;
     QTest::newRow("nominal: a stretch across a line break")
-        << Steps{{Op::Mark, 16, 9}}
+        << Steps {{Op::Mark, 16, 9}}
         << mask(QStringLiteral("................BBB"), QStringLiteral("BBBB..................."))
         << QStringLiteral("16+9:fox\r\njump") << false;
     QTest::newRow("nominal: a new marker is listed last")
-        << Steps{{Op::Mark, 36, 4}, {Op::Mark, 0, 3}}
+        << Steps {{Op::Mark, 36, 4}, {Op::Mark, 0, 3}}
         << mask(QStringLiteral("BBB................"), QStringLiteral("...............BBBB...."))
         << QStringLiteral("36+4:lazy/0+3:The") << false;
     QTest::newRow("nominal: unmark the first of two overlapping, shared part too")
-        << Steps{{Op::Mark, 4, 11}, {Op::Mark, 10, 9}, {Op::Unmark, 1}}
+        << Steps {{Op::Mark, 4, 11}, {Op::Mark, 10, 9}, {Op::Unmark, 1}}
         << mask(QStringLiteral("...............BBBB"), kLine2) << QStringLiteral("10+9:brown fox") << false;
     QTest::newRow("nominal: unmark the second of two overlapping")
-        << Steps{{Op::Mark, 4, 11}, {Op::Mark, 10, 9}, {Op::Unmark, 2}}
+        << Steps {{Op::Mark, 4, 11}, {Op::Mark, 10, 9}, {Op::Unmark, 2}}
         << mask(QStringLiteral("....BBBBBB........."), kLine2) << QStringLiteral("4+11:quick brown") << false;
     QTest::newRow("nominal: unmark cancelled in the dialog changes nothing")
-        << Steps{{Op::Mark, 4, 5}, {Op::Unmark, -1}} << mask(QStringLiteral("....BBBBB.........."), kLine2)
+        << Steps {{Op::Mark, 4, 5}, {Op::Unmark, -1}} << mask(QStringLiteral("....BBBBB.........."), kLine2)
         << QStringLiteral("4+5:quick") << false;
     QTest::newRow("nominal: clear all, first character included")
-        << Steps{{Op::Mark, 0, 3}, {Op::Mark, 36, 4}, {Op::ClearAll}} << mask(kLine1, kLine2) << QString()
+        << Steps {{Op::Mark, 0, 3}, {Op::Mark, 36, 4}, {Op::ClearAll}} << mask(kLine1, kLine2) << QString()
         << false;
     QTest::newRow("nominal: clear all without markers recolours everything")
-        << Steps{{Op::Paint, 0, 44}, {Op::ClearAll}} << mask(kLine1, kLine2) << QString() << false;
+        << Steps {{Op::Paint, 0, 44}, {Op::ClearAll}} << mask(kLine1, kLine2) << QString() << false;
     QTest::newRow("nominal: cancel keeps markers and colours")
-        << Steps{{Op::Mark, 0, 3}, {Op::CancelSelection, 4, 5}}
+        << Steps {{Op::Mark, 0, 3}, {Op::CancelSelection, 4, 5}}
         << mask(QStringLiteral("BBB................"), kLine2) << QStringLiteral("0+3:The") << false;
     QTest::newRow("robustness: mark without a selection goes on marking")
-        << Steps{{Op::MarkNothing}} << mask(kLine1, kLine2) << QString() << true;
+        << Steps {{Op::MarkNothing}} << mask(kLine1, kLine2) << QString() << true;
     QTest::newRow("robustness: unmark a marker wholly beyond a replaced script")
-        << Steps{{Op::Mark, 36, 4}, {Op::ReplaceScript, 0, 0, QStringLiteral("short")}, {Op::Paint, 0, 5},
-                 {Op::Unmark, 1}}
+        << Steps {{Op::Mark, 36, 4},
+                  {Op::ReplaceScript, 0, 0, QStringLiteral("short")},
+                  {Op::Paint, 0, 5},
+                  {Op::Unmark, 1}}
         << QStringLiteral("BBBBB") << QString() << false;
     QTest::newRow("robustness: unmark a marker partly beyond a replaced script")
-        << Steps{{Op::Mark, 2, 10}, {Op::ReplaceScript, 0, 0, QStringLiteral("short")}, {Op::Paint, 0, 5},
-                 {Op::Unmark, 1}}
+        << Steps {{Op::Mark, 2, 10},
+                  {Op::ReplaceScript, 0, 0, QStringLiteral("short")},
+                  {Op::Paint, 0, 5},
+                  {Op::Unmark, 1}}
         << QStringLiteral("BB...") << QString() << false;
 }
 
@@ -353,7 +346,8 @@ void TstMarkingWorkflow::beginMarkingPutsMirrorInDocumentsPlace()
         QCOMPARE(host.rtMirror->SelLength(), 0);
         const double lineTwips = QFontMetricsF(host.rtDoc->qtFont()).lineSpacing() * 15;
         const int caretLine = host.rtMirror->GetLineFromChar(host.rtMirror->SelStart());
-        QVERIFY2(qAbs(caretLine * lineTwips - 1500) <= lineTwips + 60, qPrintable(QString::number(caretLine)));
+        QVERIFY2(qAbs(caretLine * lineTwips - 1500) <= lineTwips + 60,
+                 qPrintable(QString::number(caretLine)));
 
         // Typing must not shift the mirror's positions against rtDoc's.
         const QString before = host.rtMirror->Text();
@@ -440,7 +434,7 @@ void TstMarkingWorkflow::jumpTo()
     QCOMPARE(host.rtDoc->Top(), topAfter);
     QCOMPARE(host.rtDoc->SelStart(), selStart);
     QCOMPARE(host.rtDoc->SelLength(), selLength);
-    QCOMPARE(host.progressCalls, QList<bool>{false});
+    QCOMPARE(host.progressCalls, QList<bool> {false});
     QCOMPARE(host.oMarkers.Count(), 2);
 }
 
@@ -471,7 +465,7 @@ void TstMarkingWorkflow::dialogIsKeptAndListsTheCollectionAfterUnmark()
     host.window.show();
     MarkingWorkflow workflow(host);
     QVERIFY(!workflow.selectionDialog());
-    for (const Step &step : Steps{{Op::Mark, 0, 3}, {Op::Mark, 4, 5}, {Op::Mark, 10, 5}})
+    for (const Step &step : Steps {{Op::Mark, 0, 3}, {Op::Mark, 4, 5}, {Op::Mark, 10, 5}})
         run(workflow, host, step);
 
     QStringList rowsSeen;
@@ -491,7 +485,8 @@ void TstMarkingWorkflow::dialogIsKeptAndListsTheCollectionAfterUnmark()
     QTimer::singleShot(0, inspect);
     answerDialog(workflow, 1);
     workflow.UnmarkMarker();
-    QCOMPARE(rowsSeen, (QStringList{QStringLiteral("The"), QStringLiteral("quick"), QStringLiteral("brown")}));
+    QCOMPARE(rowsSeen,
+             (QStringList {QStringLiteral("The"), QStringLiteral("quick"), QStringLiteral("brown")}));
     QCOMPARE(captionSeen, QStringLiteral("Unmark"));
     DlgSelectMarker *first = workflow.selectionDialog();
     QVERIFY(first);
@@ -501,7 +496,7 @@ void TstMarkingWorkflow::dialogIsKeptAndListsTheCollectionAfterUnmark()
     QTimer::singleShot(0, inspect);
     answerDialog(workflow, -1);
     workflow.JumpToMarker();
-    QCOMPARE(rowsSeen, (QStringList{QStringLiteral("quick"), QStringLiteral("brown")}));
+    QCOMPARE(rowsSeen, (QStringList {QStringLiteral("quick"), QStringLiteral("brown")}));
     QCOMPARE(captionSeen, QStringLiteral("Jump To"));
     QCOMPARE(workflow.selectionDialog(), first);
     QCOMPARE(colourMask(*host.rtDoc), mask(QStringLiteral("....BBBBB.BBBBB...."), kLine2));

@@ -17,10 +17,10 @@ using namespace tellora;
 
 namespace {
 
-const QStringList kKeys = {QStringLiteral("Start"), QStringLiteral("Stop"), QStringLiteral("Reset"),
-                           QStringLiteral("Up"), QStringLiteral("Down"), QStringLiteral("Plus"),
-                           QStringLiteral("Minus"), QStringLiteral("Mark"), QStringLiteral("Unmark"),
-                           QStringLiteral("JumpTo"), QStringLiteral("ClearAll"), QStringLiteral("Edit"),
+const QStringList kKeys = {QStringLiteral("Start"),   QStringLiteral("Stop"),     QStringLiteral("Reset"),
+                           QStringLiteral("Up"),      QStringLiteral("Down"),     QStringLiteral("Plus"),
+                           QStringLiteral("Minus"),   QStringLiteral("Mark"),     QStringLiteral("Unmark"),
+                           QStringLiteral("JumpTo"),  QStringLiteral("ClearAll"), QStringLiteral("Edit"),
                            QStringLiteral("Options"), QStringLiteral("Exit")};
 
 // Every role a distinct colour, so a wrong mapping cannot pass by coincidence.
@@ -30,15 +30,15 @@ QPalette distinctPalette()
     int n = 1;
     for (int g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         for (int r = 0; r < QPalette::NColorRoles; ++r, ++n)
-            p.setColor(QPalette::ColorGroup(g), QPalette::ColorRole(r), QColor(n * 3 % 256, n * 7 % 256, n * 11 % 256));
+            p.setColor(QPalette::ColorGroup(g), QPalette::ColorRole(r),
+                       QColor(n * 3 % 256, n * 7 % 256, n * 11 % 256));
     }
     return p;
 }
 
 } // namespace
 
-class TstControls : public QObject
-{
+class TstControls : public QObject {
     Q_OBJECT
 
 private slots:
@@ -72,7 +72,8 @@ void TstControls::systemColours_data()
     QTest::newRow("17 grey text") << 17 << int(QPalette::Disabled) << int(QPalette::Text);
     QTest::newRow("18 button text") << 18 << int(QPalette::Active) << int(QPalette::ButtonText);
     QTest::newRow("24 tooltip background") << 24 << int(QPalette::Active) << int(QPalette::ToolTipBase);
-    QTest::newRow("robustness: unknown 99 gives window text") << 99 << int(QPalette::Active) << int(QPalette::WindowText);
+    QTest::newRow("robustness: unknown 99 gives window text")
+        << 99 << int(QPalette::Active) << int(QPalette::WindowText);
 }
 
 void TstControls::systemColours()
@@ -290,9 +291,9 @@ void TstControls::listViewReport()
 void TstControls::toolImagesHaveEveryKey()
 {
     const ImageList tools = ImageList::toolImages();
-    for (const char *key : {"Stop", "Help", "Plus", "Minus", "Cancel", "JumpTo", "Unmark", "ClearAll", "Edit",
-                            "Mark", "Exit", "Down", "Up", "Options", "FullScreen", "Start", "Reset", "Open",
-                            "Save", "Clear", "Done"})
+    for (const char *key : {"Stop",       "Help",  "Plus",  "Minus", "Cancel", "JumpTo", "Unmark",
+                            "ClearAll",   "Edit",  "Mark",  "Exit",  "Down",   "Up",     "Options",
+                            "FullScreen", "Start", "Reset", "Open",  "Save",   "Clear",  "Done"})
         QVERIFY2(tools.contains(QString::fromLatin1(key)), key);
     QVERIFY(tools.ExtractIcon(QStringLiteral("NoSuchKey")).isNull());
 }

@@ -31,8 +31,7 @@ const QString kScript = QStringLiteral("First line\r\n"
                                        "Sixth and last");
 
 // A container (picBack) with a box in it, shown offscreen.
-struct Scene
-{
+struct Scene {
     explicit Scene(RichTextBox::Mode mode = RichTextBox::Mode::Display)
     {
         back.setObjectName(QStringLiteral("picBack"));
@@ -66,8 +65,7 @@ bool hasDarkPixels(const QImage &image)
 
 // Monospaced paragraphs of 30 words "abcd"; a box exactly wide enough for `wordsPerLine`
 // of them wraps each paragraph into 30 / wordsPerLine lines.
-struct WrappingScript
-{
+struct WrappingScript {
     static constexpr int kParagraphs = 200;
     static constexpr int kWords = 30;
     QString text;
@@ -100,8 +98,7 @@ struct WrappingScript
 
 } // namespace
 
-class TstRichTextBox : public QObject
-{
+class TstRichTextBox : public QObject {
     Q_OBJECT
 
 private slots:
@@ -379,7 +376,8 @@ void TstRichTextBox::loadFileRejectsBadInput_data()
 
     QTest::newRow("robustness: missing file") << QStringLiteral("missing.txt") << QByteArray();
     QTest::newRow("robustness: directory") << QStringLiteral("folder") << QByteArray();
-    QTest::newRow("robustness: binary file") << QStringLiteral("program.txt") << QByteArray("MZ\x90\0\x03\0\0\0", 8);
+    QTest::newRow("robustness: binary file")
+        << QStringLiteral("program.txt") << QByteArray("MZ\x90\0\x03\0\0\0", 8);
     QTest::newRow("robustness: unreadable file") << QStringLiteral("locked.txt") << QByteArray("secret");
     QTest::newRow("robustness: empty path") << QString() << QByteArray();
 }

@@ -19,8 +19,7 @@ constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 
 // Collects the regions the box's viewport is asked to paint.
-class PaintRecorder : public QObject
-{
+class PaintRecorder : public QObject {
 public:
     QRegion painted;
     int paints = 0;
@@ -37,29 +36,22 @@ protected:
 };
 
 // A translucent band like the reading line's, or an opaque handle.
-class Cover : public QWidget
-{
+class Cover : public QWidget {
 public:
-    Cover(QWidget *parent, const QRect &geometry, const QColor &colour)
-        : QWidget(parent)
-        , m_colour(colour)
+    Cover(QWidget *parent, const QRect &geometry, const QColor &colour) : QWidget(parent), m_colour(colour)
     {
         setGeometry(geometry);
         show();
     }
 
 protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPainter(this).fillRect(event->rect(), m_colour);
-    }
+    void paintEvent(QPaintEvent *event) override { QPainter(this).fillRect(event->rect(), m_colour); }
 
 private:
     QColor m_colour;
 };
 
-struct Scene
-{
+struct Scene {
     explicit Scene(const QList<QRect> &covers)
     {
         back.resize(kWidth, kHeight);
@@ -82,15 +74,11 @@ struct Scene
     RichTextBox *box = nullptr;
 };
 
-QRegion rows(int top, int bottom)
-{
-    return QRegion(0, top, kWidth, bottom - top);
-}
+QRegion rows(int top, int bottom) { return QRegion(0, top, kWidth, bottom - top); }
 
 } // namespace
 
-class TstRichTextBoxScroll : public QObject
-{
+class TstRichTextBoxScroll : public QObject {
     Q_OBJECT
 
 private slots:
@@ -107,13 +95,13 @@ void TstRichTextBoxScroll::onePixelMoveRepaintsOnlyUncoveredRows_data()
 
     const QRect band(0, 100, kWidth, 30);
     const QRect handle(0, 200, 12, 10);
-    QTest::newRow("nothing above, up 1 px") << QList<QRect>{} << -1 << rows(kHeight - 1, kHeight);
-    QTest::newRow("nothing above, down 1 px") << QList<QRect>{} << 1 << rows(0, 1);
-    QTest::newRow("band, up 1 px") << QList<QRect>{band} << -1
+    QTest::newRow("nothing above, up 1 px") << QList<QRect> {} << -1 << rows(kHeight - 1, kHeight);
+    QTest::newRow("nothing above, down 1 px") << QList<QRect> {} << 1 << rows(0, 1);
+    QTest::newRow("band, up 1 px") << QList<QRect> {band} << -1
                                    << (rows(99, 130) + rows(kHeight - 1, kHeight));
-    QTest::newRow("band, down 1 px") << QList<QRect>{band} << 1 << (rows(0, 1) + rows(100, 131));
+    QTest::newRow("band, down 1 px") << QList<QRect> {band} << 1 << (rows(0, 1) + rows(100, 131));
     QTest::newRow("band and handle, up 3 px")
-        << QList<QRect>{band, handle} << -3 << (rows(97, 130) + rows(197, 210) + rows(kHeight - 3, kHeight));
+        << QList<QRect> {band, handle} << -3 << (rows(97, 130) + rows(197, 210) + rows(kHeight - 3, kHeight));
 }
 
 void TstRichTextBoxScroll::onePixelMoveRepaintsOnlyUncoveredRows()
@@ -139,7 +127,7 @@ void TstRichTextBoxScroll::onePixelMoveRepaintsOnlyUncoveredRows()
 
 void TstRichTextBoxScroll::scrolledPixelsMatchAFreshPaint()
 {
-    const QList<QRect> covers{QRect(0, 100, kWidth, 30), QRect(0, 200, 12, 10)};
+    const QList<QRect> covers {QRect(0, 100, kWidth, 30), QRect(0, 200, 12, 10)};
     Scene moved(covers);
     QVERIFY(QTest::qWaitForWindowExposed(&moved.back));
     // Many small moves, each painted, as the running prompter makes them.

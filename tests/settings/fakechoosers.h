@@ -10,8 +10,7 @@ namespace tellora::test {
 
 // Choosers answered by the test: each call records what it was opened with and takes the
 // next scripted answer (nullopt = the user cancelled; no answer left also cancels).
-class FakeChoosers : public OptionChoosers
-{
+class FakeChoosers : public OptionChoosers {
 public:
     std::optional<FontChoice> chooseFont(const FontChoice &initial, QWidget *) override
     {
@@ -57,7 +56,7 @@ inline QString describe(const BoxFont &f)
 } // namespace tellora::test
 
 // Lets QCOMPARE print fonts when they differ.
-#define TELLORA_COMPARE_FONT(actual, expected)                                                     \
-    QVERIFY2(tellora::test::sameFont((actual), (expected)),                                        \
-             qPrintable(tellora::test::describe(actual) + QStringLiteral(" != ")                   \
+#define TELLORA_COMPARE_FONT(actual, expected)                                                               \
+    QVERIFY2(tellora::test::sameFont((actual), (expected)),                                                  \
+             qPrintable(tellora::test::describe(actual) + QStringLiteral(" != ")                             \
                         + tellora::test::describe(expected)))

@@ -14,11 +14,8 @@ namespace tellora::test {
 
 // The main window's part that the appearance touches: the viewport picBack holding the
 // document rtDoc and the reading line picLine.
-struct Scene
-{
-    Scene()
-        : rtDoc(new RichTextBox(RichTextBox::Mode::Display, &picBack))
-        , picLine(new QWidget(&picBack))
+struct Scene {
+    Scene() : rtDoc(new RichTextBox(RichTextBox::Mode::Display, &picBack)), picLine(new QWidget(&picBack))
     {
         picBack.setObjectName(QStringLiteral("picBack"));
         rtDoc->setObjectName(QStringLiteral("rtDoc"));
@@ -53,9 +50,6 @@ inline QSet<QRgb> textColours(const RichTextBox &box)
     return colours;
 }
 
-inline QSet<QRgb> onlyColour(qint32 value)
-{
-    return {toQColor(value).rgb()};
-}
+inline QSet<QRgb> onlyColour(qint32 value) { return {toQColor(value).rgb()}; }
 
 } // namespace tellora::test

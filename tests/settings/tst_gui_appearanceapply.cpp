@@ -22,16 +22,16 @@ namespace {
 using Texts = QMap<QString, QString>;
 
 // The texts an empty store holds after the first start.
-const Texts kDefaultTexts{
-    {"BackColor", "&HC0FFFF"},   {"ForeColor", "&H80000012&"}, {"FontName", "MS Sans Serif"},
-    {"FontBold", "False"},       {"FontItalic", "False"},      {"FontSize", "28"},
-    {"FontStrikethrough", "False"}, {"FontUnderline", "False"}, {"LineColor", "&H0000C000&"},
+const Texts kDefaultTexts {
+    {"BackColor", "&HC0FFFF"},      {"ForeColor", "&H80000012&"}, {"FontName", "MS Sans Serif"},
+    {"FontBold", "False"},          {"FontItalic", "False"},      {"FontSize", "28"},
+    {"FontStrikethrough", "False"}, {"FontUnderline", "False"},   {"LineColor", "&H0000C000&"},
 };
 // The same values as the saving writes them.
-const Texts kDefaultDecimalTexts{
-    {"BackColor", "12648447"},   {"ForeColor", "-2147483630"}, {"FontName", "MS Sans Serif"},
-    {"FontBold", "False"},       {"FontItalic", "False"},      {"FontSize", "28"},
-    {"FontStrikethrough", "False"}, {"FontUnderline", "False"}, {"LineColor", "49152"},
+const Texts kDefaultDecimalTexts {
+    {"BackColor", "12648447"},      {"ForeColor", "-2147483630"}, {"FontName", "MS Sans Serif"},
+    {"FontBold", "False"},          {"FontItalic", "False"},      {"FontSize", "28"},
+    {"FontStrikethrough", "False"}, {"FontUnderline", "False"},   {"LineColor", "49152"},
 };
 
 Appearance defaults()
@@ -102,19 +102,14 @@ void options(ModSettings &settings, Scene &scene, FakeChoosers &choosers, bool o
     WriteAppearance(settings, CaptureAppearance(*scene.rtDoc, *scene.picLine));
 }
 
-struct TempStore
-{
-    TempStore()
-        : path(dir.filePath(QStringLiteral("Tellora/Tellora.conf")))
-    {
-    }
+struct TempStore {
+    TempStore() : path(dir.filePath(QStringLiteral("Tellora/Tellora.conf"))) { }
     QTemporaryDir dir;
     QString path;
 };
 } // namespace
 
-class TestAppearanceApply : public QObject
-{
+class TestAppearanceApply : public QObject {
     Q_OBJECT
 
 private slots:
@@ -218,7 +213,7 @@ void TestAppearanceApply::cancelAfterFirstStart_rewritesInDecimal()
     startUp(settings, scene);
 
     FakeChoosers choosers;
-    choosers.fontAnswers.push_back(FontChoice{BoxFont{}, rgbValue(1, 2, 3)});
+    choosers.fontAnswers.push_back(FontChoice {BoxFont {}, rgbValue(1, 2, 3)});
     choosers.colourAnswers = {rgbValue(4, 5, 6), rgbValue(7, 8, 9)};
     options(settings, scene, choosers, false);
 
@@ -254,7 +249,7 @@ void TestAppearanceApply::ok_survivesARestart()
         Scene scene;
         startUp(settings, scene);
         FakeChoosers choosers;
-        choosers.fontAnswers.push_back(FontChoice{font, fore});
+        choosers.fontAnswers.push_back(FontChoice {font, fore});
         choosers.colourAnswers = {back, line};
         options(settings, scene, choosers, true);
         // Until stored, the document keeps the fraction.

@@ -43,8 +43,7 @@ void prepare(Scene &scene, qint32 fore = kDocFore)
     scene.mark(30, 12);
 }
 
-struct Snapshot
-{
+struct Snapshot {
     BoxFont font;
     qint32 back;
     QString tag;
@@ -58,8 +57,7 @@ Snapshot snapshot(const Scene &scene)
             BackColor(scene.picLine)};
 }
 
-template<typename T>
-T *child(QWidget &parent, const char *name)
+template<typename T> T *child(QWidget &parent, const char *name)
 {
     T *found = parent.findChild<T *>(QLatin1String(name));
     if (!found)
@@ -67,14 +65,10 @@ T *child(QWidget &parent, const char *name)
     return found;
 }
 
-void click(QWidget &dialog, const char *button)
-{
-    child<QPushButton>(dialog, button)->click();
-}
+void click(QWidget &dialog, const char *button) { child<QPushButton>(dialog, button)->click(); }
 
 // A dialog over the scene, opened as the "Options" command does.
-struct Opened
-{
+struct Opened {
     explicit Opened(Scene &scene)
     {
         dialog.rtfMain = scene.rtDoc;
@@ -89,8 +83,7 @@ struct Opened
 };
 } // namespace
 
-class TestDlgOptions : public QObject
-{
+class TestDlgOptions : public QObject {
     Q_OBJECT
 
 private slots:
@@ -120,7 +113,8 @@ void TestDlgOptions::window()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
 
     // Tab order: preview, Font, Back Color, Line Color, OK, Cancel.
-    const QStringList expected{"txtPreview", "cmdFont", "cmdBackColor", "cmdLineColor", "cmdOk", "cmdCancel"};
+    const QStringList expected {"txtPreview",   "cmdFont", "cmdBackColor",
+                                "cmdLineColor", "cmdOk",   "cmdCancel"};
     QStringList order;
     QWidget *w = child<QWidget>(dialog, "txtPreview");
     while (order.size() < expected.size()) {
@@ -137,14 +131,21 @@ void TestDlgOptions::controls_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRectF>("twips");
     QTest::addColumn<bool>("bold");
-    QTest::newRow("txtPreview") << "txtPreview" << "Set your Teleprompter Preferences Here"
-                                << QRectF(480, 450, 4425, 1905) << false;
-    QTest::newRow("picPreview") << "picPreview" << "" << QRectF(510, 1380, 4365, 75) << false;
-    QTest::newRow("cmdFont") << "cmdFont" << "Font" << QRectF(480, 2730, 1365, 405) << false;
-    QTest::newRow("cmdBackColor") << "cmdBackColor" << "Back Color" << QRectF(1980, 2730, 1395, 405) << false;
-    QTest::newRow("cmdLineColor") << "cmdLineColor" << "Line Color" << QRectF(3510, 2730, 1365, 405) << false;
-    QTest::newRow("cmdOk") << "cmdOk" << "&OK" << QRectF(1305, 3630, 1245, 435) << true;
-    QTest::newRow("cmdCancel") << "cmdCancel" << "&Cancel" << QRectF(2805, 3630, 1245, 435) << true;
+    QTest::newRow("txtPreview") << "txtPreview"
+                                << "Set your Teleprompter Preferences Here" << QRectF(480, 450, 4425, 1905)
+                                << false;
+    QTest::newRow("picPreview") << "picPreview"
+                                << "" << QRectF(510, 1380, 4365, 75) << false;
+    QTest::newRow("cmdFont") << "cmdFont"
+                             << "Font" << QRectF(480, 2730, 1365, 405) << false;
+    QTest::newRow("cmdBackColor") << "cmdBackColor"
+                                  << "Back Color" << QRectF(1980, 2730, 1395, 405) << false;
+    QTest::newRow("cmdLineColor") << "cmdLineColor"
+                                  << "Line Color" << QRectF(3510, 2730, 1365, 405) << false;
+    QTest::newRow("cmdOk") << "cmdOk"
+                           << "&OK" << QRectF(1305, 3630, 1245, 435) << true;
+    QTest::newRow("cmdCancel") << "cmdCancel"
+                               << "&Cancel" << QRectF(2805, 3630, 1245, 435) << true;
 }
 
 void TestDlgOptions::controls()
@@ -183,7 +184,8 @@ void TestDlgOptions::opening_copiesTheDocument_data()
     QTest::addColumn<bool>("fromTag");
     QTest::addColumn<qint32>("expectedFore");
     QTest::newRow("nominal: RGB text colour") << QString::number(kDocFore) << true << kDocFore;
-    QTest::newRow("nominal: system text colour 18") << QString::number(systemColour(18)) << true << systemColour(18);
+    QTest::newRow("nominal: system text colour 18")
+        << QString::number(systemColour(18)) << true << systemColour(18);
     QTest::newRow("edge: no colour in the tag") << QString() << false << 0;
 }
 
@@ -217,7 +219,7 @@ void TestDlgOptions::choosers_openWithThePreview()
     QCOMPARE(opened.choosers.fontOpenedWith.size(), 1);
     TELLORA_COMPARE_FONT(opened.choosers.fontOpenedWith.front().font, documentFont());
     QCOMPARE(opened.choosers.fontOpenedWith.front().colour, systemColour(18));
-    QCOMPARE(opened.choosers.colourOpenedWith, (QList<qint32>{kDocBack, kLine}));
+    QCOMPARE(opened.choosers.colourOpenedWith, (QList<qint32> {kDocBack, kLine}));
 }
 
 void TestDlgOptions::cancelledChooser_changesNothing_data()
@@ -268,7 +270,8 @@ void TestDlgOptions::ok_appliesThePreview()
     const qint32 newLine = rgbValue(200, 0, 100);
     Opened opened(scene);
     if (chooseFont)
-        opened.choosers.fontAnswers.push_back(FontChoice{chosenFont(), changeColour ? newFore : systemColour(18)});
+        opened.choosers.fontAnswers.push_back(
+            FontChoice {chosenFont(), changeColour ? newFore : systemColour(18)});
     if (chooseColours) {
         opened.choosers.colourAnswers.push_back(newBack);
         opened.choosers.colourAnswers.push_back(newLine);
@@ -307,7 +310,7 @@ void TestDlgOptions::dismissed_leavesTheDocument()
     prepare(scene);
     const Snapshot before = snapshot(scene);
     Opened opened(scene);
-    opened.choosers.fontAnswers.push_back(FontChoice{chosenFont(), rgbValue(1, 2, 3)});
+    opened.choosers.fontAnswers.push_back(FontChoice {chosenFont(), rgbValue(1, 2, 3)});
     opened.choosers.colourAnswers = {rgbValue(10, 20, 30), rgbValue(200, 0, 100)};
     click(opened.dialog, "cmdFont");
     click(opened.dialog, "cmdBackColor");

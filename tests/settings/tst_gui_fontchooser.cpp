@@ -32,8 +32,7 @@ FontChoice awkwardChoice()
     return choice;
 }
 
-template<typename T>
-T *child(QWidget &parent, const char *name)
+template<typename T> T *child(QWidget &parent, const char *name)
 {
     T *found = parent.findChild<T *>(QLatin1String(name));
     if (!found)
@@ -42,8 +41,7 @@ T *child(QWidget &parent, const char *name)
 }
 } // namespace
 
-class TestFontChooser : public QObject
-{
+class TestFontChooser : public QObject {
     Q_OBJECT
 
 private slots:
@@ -131,7 +129,8 @@ void TestFontChooser::colourButton_data()
 {
     QTest::addColumn<std::optional<qint32>>("answer");
     QTest::addColumn<qint32>("expected");
-    QTest::newRow("nominal: colour chosen") << std::optional<qint32>(rgbValue(200, 10, 40)) << rgbValue(200, 10, 40);
+    QTest::newRow("nominal: colour chosen")
+        << std::optional<qint32>(rgbValue(200, 10, 40)) << rgbValue(200, 10, 40);
     QTest::newRow("robustness: colour chooser cancelled")
         << std::optional<qint32>() << awkwardChoice().colour;
 }
@@ -147,7 +146,7 @@ void TestFontChooser::colourButton()
     child<QPushButton>(chooser, "cmdColor")->click();
     chooser.accept();
 
-    QCOMPARE(colours.colourOpenedWith, QList<qint32>{awkwardChoice().colour});
+    QCOMPARE(colours.colourOpenedWith, QList<qint32> {awkwardChoice().colour});
     QCOMPARE(chooser.Choice().colour, expected);
     TELLORA_COMPARE_FONT(chooser.Choice().font, awkwardChoice().font);
 }

@@ -139,16 +139,20 @@ void TestModSettings::getters_data()
                                             << "&HFFFF" << QVariant(-1) << QString("&HFFFF");
     QTest::newRow("colour: closed hex FFFF") << "LineColor"
                                              << "&HFFFF&" << QVariant(65535) << QString("&HFFFF&");
-    QTest::newRow("colour: negative decimal") << "ForeColor"
-                                              << "-2147483630" << QVariant(-2147483630) << QString("-2147483630");
+    QTest::newRow("colour: negative decimal")
+        << "ForeColor"
+        << "-2147483630" << QVariant(-2147483630) << QString("-2147483630");
     QTest::newRow("colour: number then text") << "BackColor"
                                               << "255 pale" << QVariant(255) << QString("255 pale");
-    QTest::newRow("robustness: colour hex beyond 32 bits") << "BackColor"
-                                                           << "&H1FFFFFFFF" << QVariant(12648447) << QString("&HC0FFFF");
-    QTest::newRow("robustness: colour decimal beyond 32 bits") << "ForeColor"
-                                                               << "4294967296" << QVariant(-2147483630) << QString("&H80000012&");
-    QTest::newRow("robustness: colour without a number") << "LineColor"
-                                                         << "green" << QVariant(49152) << QString("&H0000C000&");
+    QTest::newRow("robustness: colour hex beyond 32 bits")
+        << "BackColor"
+        << "&H1FFFFFFFF" << QVariant(12648447) << QString("&HC0FFFF");
+    QTest::newRow("robustness: colour decimal beyond 32 bits")
+        << "ForeColor"
+        << "4294967296" << QVariant(-2147483630) << QString("&H80000012&");
+    QTest::newRow("robustness: colour without a number")
+        << "LineColor"
+        << "green" << QVariant(49152) << QString("&H0000C000&");
     QTest::newRow("size: 10.5 rounds to 10") << "FontSize"
                                              << "10.5" << QVariant(10) << QString("10.5");
     QTest::newRow("size: 11.5 rounds to 12") << "FontSize"
@@ -173,8 +177,9 @@ void TestModSettings::getters_data()
                                        << "0" << QVariant(false) << QString("0");
     QTest::newRow("robustness: truth holding other text") << "FontBold"
                                                           << "bold" << QVariant(false) << QString("False");
-    QTest::newRow("name: kept unchanged") << "FontName"
-                                          << " DejaVu Sans " << QVariant(" DejaVu Sans ") << QString(" DejaVu Sans ");
+    QTest::newRow("name: kept unchanged")
+        << "FontName"
+        << " DejaVu Sans " << QVariant(" DejaVu Sans ") << QString(" DejaVu Sans ");
 }
 
 void TestModSettings::getters()
