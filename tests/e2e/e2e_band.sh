@@ -16,15 +16,7 @@ for i in $(seq 1 120); do
     printf 'Line %d: the presenter reads this sentence aloud, word by word, at an even pace.\r\n' "$i"
 done >"$script"
 
-"$program" "$script" >"$work/program.log" 2>&1 &
-pid=$!
-window=
-for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name '^Tellora' 2>/dev/null | head -n 1) || true
-    [[ -n $window ]] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
+start_program "$script"
 if [[ -z $window ]]; then
     echo "FAIL: no window named Tellora appeared"
     sed 's/^/    /' "$work/program.log"

@@ -30,3 +30,17 @@ trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config
 export QT_QPA_PLATFORM=xcb
 conf=$XDG_CONFIG_HOME/Tellora/Tellora.conf
+
+# Starts the program with the given arguments, its output in $work/${E2E_LOG:-program.log},
+# and waits up to 30 s for its main window; sets $pid, and $window (empty when none came).
+start_program() {
+    "$program" "$@" >"$work/${E2E_LOG:-program.log}" 2>&1 &
+    pid=$!
+    window=
+    for _ in $(seq 300); do
+        window=$(xdotool search --onlyvisible --name '^Tellora$' 2>/dev/null | head -n 1) || true
+        [[ -n $window ]] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+}

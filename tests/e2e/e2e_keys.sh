@@ -22,15 +22,7 @@ for i in $(seq 1 400); do
     printf 'Line %d of the speech, read aloud at an even pace.\r\n' "$i"
 done >"$script"
 
-"$program" "$script" >"$work/program.log" 2>&1 &
-pid=$!
-window=
-for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name '^Tellora$' 2>/dev/null | head -n 1) || true
-    [[ -n $window ]] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
+start_program "$script"
 [[ -n $window ]] || fail "no window named Tellora appeared"
 
 # Takes a screenshot into $1 as soon as two in a row agree (the window has settled).

@@ -15,15 +15,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # With notice=allow, a message box the program raises about the settings file (titled
 # "Settings") is acknowledged with Return first.
 run_once() {
-    local label=$1 notice=${2:-none} window= status=0 box=
-    "$program" >"$work/$label.log" 2>&1 &
-    pid=$!
-    for _ in $(seq 300); do
-        window=$(xdotool search --onlyvisible --name '^Tellora$' 2>/dev/null | head -n 1) || true
-        [[ -n $window ]] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    local label=$1 notice=${2:-none} status=0 box=
+    E2E_LOG=$label.log start_program
     if [[ -z $window ]]; then
         fail "$label: no window named Tellora appeared"
         sed 's/^/    /' "$work/$label.log"
