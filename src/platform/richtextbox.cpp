@@ -242,7 +242,9 @@ qint32 RichTextBox::SelLength() const
 void RichTextBox::SetSelLength(qint32 length)
 {
     const qint32 start = SelStart();
-    const qint32 end = clampPosition(start + std::max(length, qint32(0)));
+    // Summed in 64 bits: a length up to the largest qint32 means "to the end".
+    const qint64 wanted = qint64(start) + std::max(length, qint32(0));
+    const qint32 end = clampPosition(qint32(std::min<qint64>(wanted, TextLength())));
     QTextCursor cursor(m_doc.get());
     cursor.setPosition(documentPosition(start));
     if (end > start)

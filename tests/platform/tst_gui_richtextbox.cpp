@@ -194,6 +194,7 @@ void TstRichTextBox::selectionIsClamped_data()
     QTest::newRow("robustness: negative start") << -5 << 3 << 0 << 3;
     QTest::newRow("robustness: start beyond the end") << 500 << 3 << 110 << 0;
     QTest::newRow("robustness: length beyond the end") << 100 << 1000 << 100 << 10;
+    QTest::newRow("robustness: largest length selects to the end") << 100 << qint32(INT32_MAX) << 100 << 10;
     QTest::newRow("robustness: negative length") << 10 << -4 << 10 << 0;
     QTest::newRow("edge: zero length") << 10 << 0 << 10 << 0;
     QTest::newRow("edge: start between CR and LF counts as end of line") << 11 << 2 << 10 << 2;
