@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -661,6 +662,20 @@ void RichTextBox::wheelEvent(QWheelEvent *event)
         QTextEdit::wheelEvent(event);
     else
         event->ignore();
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent *event)
+{
+    // QTextEdit puts a line separator inside the line for Shift+Enter; Text() would hand
+    // it on as a character, and a saved script would keep the two lines as one.
+    if (m_mode == Mode::Editable && !isReadOnly() && event->matches(QKeySequence::InsertLineSeparator)) {
+        QTextCursor cursor = textCursor();
+        cursor.insertBlock();
+        setTextCursor(cursor);
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 } // namespace tellora

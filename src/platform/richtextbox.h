@@ -131,6 +131,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    // Shift+Enter starts a new line like Enter: a break inside a line is not CR LF in Text().
+    void keyPressEvent(QKeyEvent *event) override;
     // Copies the pixels that stay visible and repaints only what a move uncovers, also
     // when widgets lie above the box (the reading-line band).
     void scrollContentsBy(int dx, int dy) override;

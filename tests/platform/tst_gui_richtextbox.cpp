@@ -122,6 +122,8 @@ private slots:
     void geometryKeepsFractionsAndFarOffsets();
     void contentOffsetReachesBeyondText();
     void displayBoxHasNoUndoAndNoInput();
+    void typedLineBreakIsCrLf_data();
+    void typedLineBreakIsCrLf();
 };
 
 void TstRichTextBox::textLengthCountsCrLf_data()
@@ -510,6 +512,36 @@ void TstRichTextBox::displayBoxHasNoUndoAndNoInput()
     QCOMPARE(s.box->focusPolicy(), Qt::NoFocus);
     QVERIFY(body.document()->isUndoRedoEnabled());
     QVERIFY(!body.isReadOnly());
+}
+
+void TstRichTextBox::typedLineBreakIsCrLf_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    QTest::newRow("nominal: Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("edge: Shift+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("edge: Shift+Enter on the keypad")
+        << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::KeypadModifier);
+}
+
+// Every break the user types must come back from Text() as CR LF, or a saved script
+// keeps two lines as one.
+void TstRichTextBox::typedLineBreakIsCrLf()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QWidget window;
+    auto *body = new RichTextBox(RichTextBox::Mode::Editable, &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    body->setFocus();
+    QTest::keyClicks(body, QStringLiteral("ab"));
+    QTest::keyClick(body, Qt::Key(key), modifiers);
+    QTest::keyClicks(body, QStringLiteral("cd"));
+    QCOMPARE(body->Text(), QStringLiteral("ab\r\ncd"));
+    QCOMPARE(body->TextLength(), 6);
+    QCOMPARE(body->SelStart(), 6);
 }
 
 QTEST_MAIN(TstRichTextBox)
