@@ -473,6 +473,8 @@ void FrmMain::documentToTop() { m_ui.rtDoc->SetTop(0); }
 void FrmMain::SaveAppearance()
 {
     m_appearance = CaptureAppearance(*m_ui.rtDoc, *m_ui.picLine);
+    // Each save is judged on its own: a store that works again is not reported again.
+    m_store.clearError();
     WriteAppearance(m_settings, m_appearance);
     if (!m_store.lastError().isEmpty()) {
         m_storeFailureTold = false;

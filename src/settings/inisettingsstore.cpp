@@ -86,6 +86,15 @@ void IniSettingsStore::write(const QString &section, const QString &key, const Q
 
 QString IniSettingsStore::lastError() const { return m_lastError; }
 
+void IniSettingsStore::clearError()
+{
+    m_lastError.clear();
+    // QSettings keeps its first error for good; a fresh one on the same file judges the
+    // next writes on their own.
+    if (m_settings->status() != QSettings::NoError)
+        m_settings = std::make_unique<QSettings>(m_settings->fileName(), QSettings::IniFormat);
+}
+
 QString IniSettingsStore::filePath() const { return m_settings->fileName(); }
 
 } // namespace tellora

@@ -20,6 +20,7 @@ public:
     QString read(const QString &section, const QString &key) const override;
     void write(const QString &section, const QString &key, const QString &value) override;
     QString lastError() const override;
+    void clearError() override;
 
     QString filePath() const;
 

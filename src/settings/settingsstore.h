@@ -13,6 +13,8 @@ public:
     virtual void write(const QString &section, const QString &key, const QString &value) = 0;
     // Empty when everything so far worked; otherwise a sentence for the user.
     virtual QString lastError() const { return {}; }
+    // Forgets the failures so far: the writes that follow report afresh.
+    virtual void clearError() { }
 };
 
 } // namespace tellora

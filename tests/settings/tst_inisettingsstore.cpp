@@ -149,6 +149,18 @@ void TestIniSettingsStore::unwritableFileIsReportedNotThrown()
     const QString first = store.lastError();
     store.write("General", "FontSize", "12");
     QCOMPARE(store.lastError(), first);
+
+    // Once the folder can be made, a save that starts afresh reports no failure.
+    QVERIFY(QFile::remove(dir.filePath("blocker")));
+    store.clearError();
+    store.write("General", "FontSize", "12");
+    QVERIFY2(store.lastError().isEmpty(), qPrintable(store.lastError()));
+    // A failure after that is reported again.
+    QVERIFY(QDir(dir.filePath("blocker")).removeRecursively());
+    QVERIFY(writeFile(dir.filePath("blocker"), "x"));
+    store.clearError();
+    store.write("General", "FontSize", "14");
+    QVERIFY(!store.lastError().isEmpty());
 }
 
 void TestIniSettingsStore::damagedFileStillGivesTheDefaults()
