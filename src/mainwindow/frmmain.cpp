@@ -8,6 +8,7 @@
 #include "core/rounding.h"
 #include "core/twips.h"
 #include "editor/frmedittext.h"
+#include "editor/scriptfilekind.h"
 #include "mainwindow/helppage.h"
 #include "mainwindow/readinglinehandles.h"
 #include "overlay/frmline.h"
@@ -25,7 +26,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,12 +63,9 @@ QString droppedScript(const QMimeData *mime)
     const QUrl url = mime->urls().constFirst();
     if (!url.isLocalFile())
         return {};
+    // The same rule as the editor's Open File, so a drop reads what it would read.
     const QString path = url.toLocalFile();
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix.compare(QLatin1String("txt"), Qt::CaseInsensitive) != 0
-        && suffix.compare(QLatin1String("doc"), Qt::CaseInsensitive) != 0)
-        return {};
-    return path;
+    return scriptFileKind(path) == ScriptFileKind::Unsupported ? QString() : path;
 }
 
 } // namespace
