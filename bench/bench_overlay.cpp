@@ -64,7 +64,7 @@ BENCHMARK(BM_EventLoopPass);
 void BM_ResizeLineUnchanged(benchmark::State &state)
 {
     Scene scene;
-    FrmLine line(&scene.window, scene.picBack, scene.picLine);
+    FrmLine line(scene.picBack, scene.picLine);
     line.findChild<QTimer *>()->stop(); // ticks are driven here
     QApplication::processEvents();
     for (auto _ : state) {

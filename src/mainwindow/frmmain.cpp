@@ -125,7 +125,7 @@ void FrmMain::InitMain()
         [this] { m_ui.txtFocus->setFocus(); }, this);
     timeBeginPeriod(1);
     m_timTick->stop();
-    m_frmLine = new FrmLine(this, m_ui.picBack, m_ui.picLine);
+    m_frmLine = new FrmLine(m_ui.picBack, m_ui.picLine);
     m_frmLine->show();
     SetMousePointer(m_ui.picBack, kPointerIBeam);
     SetHeight(m_ui.picMove, kHandlesHeight - Height(m_ui.picResize));

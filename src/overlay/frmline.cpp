@@ -30,10 +30,8 @@ QRect pixelRect(const QRectF &twips)
 // The band is a child of picBack rather than a window of its own: a program cannot place
 // top-level windows on every desktop, and frames and captions differ between window
 // managers, so only a child lies exactly over the line. Moving the main window moves it.
-// m_mainWindow is the owner the band belongs to.
-FrmLine::FrmLine(QWidget *mainWindow, QWidget *picBack, QWidget *picLine)
-    : QWidget(picBack), m_mainWindow(mainWindow), m_picBack(picBack), m_picLine(picLine),
-      m_timResize(new QTimer(this))
+FrmLine::FrmLine(QWidget *picBack, QWidget *picLine)
+    : QWidget(picBack), m_picBack(picBack), m_picLine(picLine), m_timResize(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmLine"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

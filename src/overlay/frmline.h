@@ -14,7 +14,7 @@ class FrmLine : public QWidget {
     Q_OBJECT
 
 public:
-    FrmLine(QWidget *mainWindow, QWidget *picBack, QWidget *picLine);
+    FrmLine(QWidget *picBack, QWidget *picLine);
 
     void ResizeLine();
 
@@ -24,7 +24,6 @@ protected:
 private:
     void keepAboveSiblings();
 
-    QWidget *m_mainWindow;
     QWidget *m_picBack;
     QWidget *m_picLine;
     QTimer *m_timResize;

@@ -51,7 +51,7 @@ struct Prompter {
         Move(picLine, 30, 2265, 8880, 465);
         SetBackColor(picLine, kRed);
         picLine->hide();
-        line = std::make_unique<FrmLine>(&window, picBack, picLine);
+        line = std::make_unique<FrmLine>(picBack, picLine);
         line->installEventFilter(&counter);
         window.show();
     }
