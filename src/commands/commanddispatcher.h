@@ -15,9 +15,11 @@ public:
     // marking, only "Exit" acts, and it cancels the marking instead of closing.
     void RunCommand(const QString &key);
 
-private:
+    // One slider step up (delta > 0) or down, within the slider's range; also what Left
+    // and Right do, marking mode or not.
     void changeSpeedBy(int delta);
 
+private:
     CommandHost &m_host;
 };
 

@@ -49,12 +49,10 @@ void KeyboardHandler::HandleKey(qint16 KeyCode, qint16 Shift)
         m_host.Scroll(1, kWholeScript, false);
         break;
     case vk::kLeft:
-        if (m_host.speedValue() > m_host.speedMin())
-            m_host.setSpeedValue(m_host.speedValue() - 1);
+        m_dispatcher.changeSpeedBy(-1);
         break;
     case vk::kRight:
-        if (m_host.speedValue() < m_host.speedMax())
-            m_host.setSpeedValue(m_host.speedValue() + 1);
+        m_dispatcher.changeSpeedBy(1);
         break;
     case vk::kSpace:
     case vk::kF1 + 2: // F3
