@@ -1,3 +1,4 @@
+#include "display/scriptsurface.h"
 #include "mainwindow/frmmain.h"
 
 #include <QApplication>
@@ -24,6 +25,13 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QCoreApplication::translate("main", "Teleprompter for one presenter"));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption frameStats(
+        QStringLiteral("frame-stats"),
+        QCoreApplication::translate(
+            "main",
+            "Write one line a second to stderr on the frames shown: count, "
+            "motion per frame in pixels, longest interval, frames that did not move."));
+    parser.addOption(frameStats);
     parser.addPositionalArgument(
         QStringLiteral("FILE"), QCoreApplication::translate("main", "A script to show: a .txt or .doc file."),
         QStringLiteral("[FILE]"));
@@ -36,6 +44,8 @@ int main(int argc, char *argv[])
     }
 
     tellora::FrmMain frmMain;
+    if (parser.isSet(frameStats))
+        frmMain.surface()->setFrameStats(QStringLiteral("operator"));
     if (!files.isEmpty()) {
         // A script that cannot be read is reported; the prompter starts empty.
         frmMain.openScript(files.constFirst());

@@ -58,6 +58,10 @@ void CommandDispatcher::RunCommand(const QString &key)
         changeSpeedBy(-1);
     } else if (key == QLatin1String(kExit)) {
         m_host.closeWindow();
+    } else if (key == QLatin1String(kMirror)) {
+        m_host.cycleMirror();
+    } else if (key == QLatin1String(kDisplay)) {
+        m_host.showDisplayPanel();
     }
 }
 

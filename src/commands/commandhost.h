@@ -38,6 +38,9 @@ public:
     virtual void SaveAppearance() = 0;
     virtual void ShowHelp() = 0;
     virtual void closeWindow() = 0;
+    // The prompter area's next mirror mode; the Display panel, shown and raised.
+    virtual void cycleMirror() = 0;
+    virtual void showDisplayPanel() = 0;
 
     // The marking workflow.
     virtual void BeginMarking() = 0;

@@ -22,6 +22,9 @@ inline constexpr char kSpeedUp[] = "SpeedUp";
 inline constexpr char kOptions[] = "Options";
 inline constexpr char kHelp[] = "Help";
 inline constexpr char kExit[] = "Exit";
+// Not on the toolbar: the next mirror mode, and the Display panel that holds it.
+inline constexpr char kMirror[] = "Mirror";
+inline constexpr char kDisplay[] = "Display";
 } // namespace commandkeys
 
 // One toolbar button: its command key, caption, image key in imgTools, tooltip and the

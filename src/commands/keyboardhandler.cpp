@@ -89,6 +89,9 @@ void KeyboardHandler::HandleKey(qint16 KeyCode, qint16 Shift)
     case vk::kF10:
         m_dispatcher.RunCommand(QLatin1String(kOptions));
         break;
+    case vk::kF12: // beyond the original map: F12 flips the mirror, Ctrl+F12 shows its panel
+        m_dispatcher.RunCommand(QLatin1String(ctrlAlone ? kDisplay : kMirror));
+        break;
     case vk::kEscape:
         m_dispatcher.RunCommand(QLatin1String(kExit));
         break;

@@ -23,6 +23,7 @@ inline constexpr qint16 kRight = 39;
 inline constexpr qint16 kDown = 40;
 inline constexpr qint16 kF1 = 112;
 inline constexpr qint16 kF10 = 121;
+inline constexpr qint16 kF12 = 123; // the mirror (outside the original map)
 } // namespace vk
 
 // Modifier mask: 1 Shift, 2 Ctrl, 4 Alt.

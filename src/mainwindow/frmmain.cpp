@@ -7,11 +7,12 @@
 #include "core/readouts.h"
 #include "core/rounding.h"
 #include "core/twips.h"
+#include "display/frmdisplay.h"
+#include "display/scriptsurface.h"
 #include "editor/frmedittext.h"
 #include "editor/scriptfilekind.h"
 #include "mainwindow/helppage.h"
 #include "mainwindow/readinglinehandles.h"
-#include "overlay/frmline.h"
 #include "platform/control.h"
 #include "platform/heightfinder.h"
 #include "platform/platform.h"
@@ -71,15 +72,19 @@ QString droppedScript(const QMimeData *mime)
 } // namespace
 
 FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
-    : QWidget(parent), m_engine(*this, clock ? *clock : m_steadyClock), m_settings(m_store),
-      m_markingWorkflow(*this), m_dispatcher(*this), m_keyboard(*this, m_dispatcher),
+    : QWidget(parent), m_clock(clock ? clock : &m_steadyClock), m_engine(*this, *m_clock),
+      m_settings(m_store), m_markingWorkflow(*this), m_dispatcher(*this), m_keyboard(*this, m_dispatcher),
       m_imgTools(ImageList::toolImages()), m_ui(MainControls::create(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setAcceptDrops(true);
     resize(twipsToPixels(kInitialClientWidth), twipsToPixels(kInitialClientHeight));
 
-    m_timTick = createPreciseTimer(this, 1);
+    // Due at the next step (and run at every display frame too): a step comes with the
+    // first tick at or after the 20 ms mark, as a 1 ms tick would give it, without the
+    // thousand wake-ups a second.
+    m_timTick = createPreciseTimer(this, int(ScrollEngine::kStepIntervalMs));
+    m_timTick->setSingleShot(true);
     m_timTick->setObjectName(QStringLiteral("timTick"));
     connect(m_timTick, &QTimer::timeout, this, &FrmMain::timTick_Timer);
     m_timResize = createPreciseTimer(this, kPollIntervalMs);
@@ -89,8 +94,14 @@ FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
     connect(m_ui.tlbMain, &Toolbar::ButtonClick, this, &FrmMain::RunCommand);
     connect(m_ui.sldSpeed, &Slider::Change, this, &FrmMain::sldSpeed_Change);
     connect(m_ui.sldSpeed, &Slider::Scroll, m_ui.txtFocus, qOverload<>(&QWidget::setFocus));
-    connect(m_ui.cmdMark, &QPushButton::clicked, this, [this] { m_markingWorkflow.cmdMark_Click(); });
-    connect(m_ui.cmdCancel, &QPushButton::clicked, this, [this] { m_markingWorkflow.cmdCancel_Click(); });
+    connect(m_ui.cmdMark, &QPushButton::clicked, this, [this] {
+        m_markingWorkflow.cmdMark_Click();
+        m_surface->refresh();
+    });
+    connect(m_ui.cmdCancel, &QPushButton::clicked, this, [this] {
+        m_markingWorkflow.cmdCancel_Click();
+        m_surface->refresh();
+    });
     m_ui.txtFocus->installEventFilter(this);
     m_ui.picBack->installEventFilter(this);
     m_handles = new ReadingLineHandles(this, m_ui.picBack, m_ui.picMove, m_ui.picResize, m_ui.picLine, this);
@@ -125,8 +136,17 @@ void FrmMain::InitMain()
         [this] { m_ui.txtFocus->setFocus(); }, this);
     timeBeginPeriod(1);
     m_timTick->stop();
-    m_frmLine = new FrmLine(m_ui.picBack, m_ui.picLine);
-    m_frmLine->show();
+    std::function<double()> frameTime;
+    if (m_clock != &m_steadyClock)
+        frameTime = [clock = m_clock] { return double(clock->now()); };
+    m_surface = new ScriptSurface(m_ui.rtDoc, m_ui.picLine, m_ui.picBack, std::move(frameTime));
+    m_ui.rtDoc->setPaintedElsewhere(true);
+    connect(m_surface, &ScriptSurface::frameDue, this, [this] {
+        if (running())
+            timTick_Timer();
+    });
+    connect(m_handles, &ReadingLineHandles::lineMoved, m_surface, &ScriptSurface::refresh);
+    m_display = new FrmDisplay(*m_surface, m_store, this);
     SetMousePointer(m_ui.picBack, kPointerIBeam);
     SetHeight(m_ui.picMove, kHandlesHeight - Height(m_ui.picResize));
     m_ui.optUp->setIcon(m_imgTools.ExtractIcon(QStringLiteral("Up")));
@@ -242,6 +262,7 @@ void FrmMain::applyLayout(bool complete, const MainLayout &g)
     place(m_ui.picLine, g.picLine);
     SetTag(m_ui.lblToGo, QStringLiteral("0"));
     UpdateProgress(*this, false);
+    m_surface->refresh();
 }
 
 void FrmMain::SizeDocument()
@@ -272,13 +293,43 @@ void FrmMain::ToggleFullScreen(bool bOn)
     resizeHandling();
 }
 
-void FrmMain::RunCommand(const QString &key) { m_dispatcher.RunCommand(key); }
+// Each entry that can move the script or the band shows the result at once.
+void FrmMain::RunCommand(const QString &key)
+{
+    m_dispatcher.RunCommand(key);
+    m_surface->refresh();
+}
 
-void FrmMain::HandleKey(qint16 KeyCode, qint16 Shift) { m_keyboard.HandleKey(KeyCode, Shift); }
+void FrmMain::HandleKey(qint16 KeyCode, qint16 Shift)
+{
+    m_keyboard.HandleKey(KeyCode, Shift);
+    m_surface->refresh();
+}
 
-void FrmMain::Scroll(qint16 iDir, qint32 lVal, bool bSmooth) { m_engine.Scroll(iDir, lVal, bSmooth); }
+void FrmMain::Scroll(qint16 iDir, qint32 lVal, bool bSmooth)
+{
+    m_engine.Scroll(iDir, lVal, bSmooth);
+    m_surface->refresh();
+}
 
-void FrmMain::timTick_Timer() { m_engine.Tick(); }
+void FrmMain::timTick_Timer()
+{
+    const float before = m_ui.rtDoc->Top();
+    const quint32 lastStep = m_engine.lastTick();
+    m_engine.Tick();
+    if (m_engine.lastTick() != lastStep)
+        m_surface->stepTaken(before, m_ui.rtDoc->Top());
+    if (running()) {
+        // Due again when the counter reaches the 20 ms mark, rounded down: the event loop
+        // wakes up to a millisecond late, and a step at 21 ms would slip the 20 ms grid.
+        // A wake-up just before the mark refreshes the readouts and waits 1 ms more.
+        const quint32 mark = m_engine.lastTick() + ScrollEngine::kStepIntervalMs;
+        const qint64 ns = m_clock == &m_steadyClock
+            ? m_steadyClock.nsecsUntil(mark)
+            : qint64(std::max(0, qint32(mark - m_clock->now()))) * 1000000;
+        m_timTick->start(std::max(1, int(ns / 1000000)));
+    }
+}
 
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
@@ -439,8 +490,17 @@ void FrmMain::updateProgress(bool bSmooth) { UpdateProgress(*this, bSmooth); }
 
 // --- CommandHost ----------------------------------------------------------------------
 
-void FrmMain::StartPrompter() { m_engine.StartPrompter(); }
-void FrmMain::StopPrompter() { m_engine.StopPrompter(); }
+void FrmMain::StartPrompter()
+{
+    m_engine.StartPrompter();
+    m_surface->setRunning(true);
+}
+
+void FrmMain::StopPrompter()
+{
+    m_engine.StopPrompter();
+    m_surface->setRunning(false);
+}
 int FrmMain::speedValue() const { return m_ui.sldSpeed->Value(); }
 int FrmMain::speedMin() const { return m_ui.sldSpeed->Min(); }
 int FrmMain::speedMax() const { return m_ui.sldSpeed->Max(); }
@@ -481,6 +541,8 @@ void FrmMain::SaveAppearance()
 
 void FrmMain::ShowHelp() { ShowHelpPage(this); }
 void FrmMain::closeWindow() { close(); }
+void FrmMain::cycleMirror() { m_display->cycleMirror(); }
+void FrmMain::showDisplayPanel() { m_display->showPanel(); }
 void FrmMain::BeginMarking() { m_markingWorkflow.BeginMarking(); }
 void FrmMain::cancelMarking() { m_markingWorkflow.cmdCancel_Click(); }
 void FrmMain::UnmarkMarker() { m_markingWorkflow.UnmarkMarker(); }

@@ -23,9 +23,10 @@ class QTimer;
 
 namespace tellora {
 
-class FrmLine;
+class FrmDisplay;
 class MillisecondClock;
 class ReadingLineHandles;
+class ScriptSurface;
 class WheelScroller;
 
 // The main window: the prompter area with the script, the control panel, the marking
@@ -55,6 +56,9 @@ public:
     // window out and shows the script from its start. Empty on success, else the
     // message (which has been shown to the user).
     QString openScript(const QString &path);
+
+    // The prompter area as painted each display frame (script, band, mirror).
+    ScriptSurface *surface() const { return m_surface; }
 
     // Timer handlers, public so tests can step them with their own clock.
     void timTick_Timer();
@@ -120,6 +124,8 @@ private:
     void SaveAppearance() override;
     void ShowHelp() override;
     void closeWindow() override;
+    void cycleMirror() override;
+    void showDisplayPanel() override;
     void BeginMarking() override;
     void cancelMarking() override;
     void UnmarkMarker() override;
@@ -127,6 +133,7 @@ private:
     void ClearAllMarkers() override;
 
     SteadyClock m_steadyClock;
+    const MillisecondClock *m_clock; // the engine's: the steady clock or the tests' own
     ScrollEngine m_engine;
     IniSettingsStore m_store;
     ModSettings m_settings;
@@ -140,7 +147,8 @@ private:
 
     QTimer *m_timTick = nullptr;
     QTimer *m_timResize = nullptr;
-    FrmLine *m_frmLine = nullptr;
+    ScriptSurface *m_surface = nullptr;
+    FrmDisplay *m_display = nullptr;
     ReadingLineHandles *m_handles = nullptr;
     WheelScroller *m_wheel = nullptr;
 

@@ -1,8 +1,9 @@
 #include "readinglinehandles.h"
 
 #include "core/twips.h"
-#include "overlay/frmline.h"
+#include "display/scriptsurface.h"
 #include "platform/control.h"
+#include "platform/richtextbox.h"
 
 #include <QMouseEvent>
 #include <QRubberBand>
@@ -118,14 +119,20 @@ DropTarget ReadingLineHandles::targetAt(QPointF globalPos, float &y) const
 }
 
 // rtDoc (and the marking copy) let the pointer through, so childAt cannot see them; their
-// visible rectangles decide. The reading-line band is paint only and does not count.
+// visible rectangles decide. The surface that paints the script and band does not count;
+// rtDoc, which it paints, counts by its own rectangle.
 bool ReadingLineHandles::overControlInBack(QPoint pointInBack) const
 {
     const auto children = m_picBack->children();
-    return std::any_of(children.cbegin(), children.cend(), [pointInBack](const QObject *child) {
+    const QRect area = m_picBack->rect();
+    return std::any_of(children.cbegin(), children.cend(), [pointInBack, area](const QObject *child) {
         const auto *widget = qobject_cast<const QWidget *>(child);
-        return widget != nullptr && !widget->isWindow() && !widget->isHidden()
-            && qobject_cast<const FrmLine *>(widget) == nullptr && widget->geometry().contains(pointInBack);
+        if (widget == nullptr || widget->isWindow() || qobject_cast<const ScriptSurface *>(widget) != nullptr)
+            return false;
+        const auto *box = qobject_cast<const RichTextBox *>(widget);
+        if (box != nullptr && box->paintedElsewhere())
+            return box->Visible() && box->pixelRect().intersected(area).contains(pointInBack);
+        return !widget->isHidden() && widget->geometry().contains(pointInBack);
     });
 }
 
@@ -158,6 +165,7 @@ void ReadingLineHandles::writeGeometry(const HandleGeometry &g)
     SetTop(m_picResize, g.resizeTop);
     SetTop(m_picLine, g.lineTop);
     SetHeight(m_picLine, g.lineHeight);
+    emit lineMoved();
 }
 
 } // namespace tellora

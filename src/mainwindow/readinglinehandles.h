@@ -23,6 +23,10 @@ public:
     // Whether a handle is being dragged (between its button press and release).
     bool dragging() const { return m_source != nullptr; }
 
+signals:
+    // A drop moved or resized the reading line.
+    void lineMoved();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

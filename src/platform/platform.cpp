@@ -79,4 +79,13 @@ quint32 SteadyClock::now() const
     return quint32(quint64(m_timer.elapsed())) + m_offset;
 }
 
+qint64 SteadyClock::nsecsUntil(quint32 reading) const
+{
+    const qint64 elapsedNs = m_timer.nsecsElapsed();
+    const auto ahead = qint32(reading - (quint32(quint64(elapsedNs / 1000000)) + m_offset));
+    if (ahead <= 0)
+        return 0;
+    return (elapsedNs / 1000000 + ahead) * 1000000 - elapsedNs;
+}
+
 } // namespace tellora

@@ -49,6 +49,9 @@ class SteadyClock : public MillisecondClock {
 public:
     SteadyClock();
     quint32 now() const override;
+    // Nanoseconds until now() first reads `reading` (0 when it already has): a timer can
+    // then be due at a millisecond mark rather than up to a millisecond after it.
+    qint64 nsecsUntil(quint32 reading) const;
 
 private:
     QElapsedTimer m_timer;

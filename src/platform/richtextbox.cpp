@@ -480,6 +480,12 @@ void RichTextBox::SetHeight(float twips) { Move(Left(), Top(), Width(), twips); 
 
 bool RichTextBox::Visible() const { return m_visible; }
 
+void RichTextBox::setPaintedElsewhere(bool elsewhere)
+{
+    m_paintedElsewhere = elsewhere;
+    syncViewport();
+}
+
 void RichTextBox::SetVisible(bool visible)
 {
     m_visible = visible;
@@ -510,6 +516,10 @@ void RichTextBox::syncViewport()
         m_wrapWidth = logical.width();
         setLineWrapColumnOrWidth(std::max(1, m_wrapWidth));
         markLinesDirty();
+    }
+    if (m_paintedElsewhere) {
+        QWidget::setVisible(false);
+        return;
     }
     // Only the part the container shows is a real widget; the rest is an offset into
     // the content, so moving the box scrolls pixels instead of repainting it all.

@@ -121,6 +121,11 @@ public:
 
     Mode mode() const { return m_mode; }
 
+    // Another widget paints this box (the script surface): it keeps its geometry, layout,
+    // selection and Visible, but shows no widget of its own.
+    void setPaintedElsewhere(bool elsewhere);
+    bool paintedElsewhere() const { return m_paintedElsewhere; }
+
     // The logical rectangle in logical pixels, as it reaches Qt (sizes never negative).
     QRect pixelRect() const;
     // How far the visible part is scrolled into the box, in logical pixels.
@@ -175,6 +180,7 @@ private:
     float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     bool m_visible = true;
     bool m_geometrySet = false;
+    bool m_paintedElsewhere = false;
     QFont m_qtFont;
 };
 

@@ -53,6 +53,8 @@ public:
     void SaveAppearance() override { log << QStringLiteral("SaveAppearance"); }
     void ShowHelp() override { log << QStringLiteral("ShowHelp"); }
     void closeWindow() override { log << QStringLiteral("close"); }
+    void cycleMirror() override { log << QStringLiteral("cycleMirror"); }
+    void showDisplayPanel() override { log << QStringLiteral("showDisplayPanel"); }
     void BeginMarking() override { log << QStringLiteral("BeginMarking"); }
     void cancelMarking() override { log << QStringLiteral("cancelMarking"); }
     void UnmarkMarker() override { log << QStringLiteral("UnmarkMarker"); }

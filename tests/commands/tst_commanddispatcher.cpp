@@ -45,6 +45,8 @@ void TestCommandDispatcher::runCommand_data()
     QTest::newRow("nominal: Help stops first") << "Help" << QStringList {"StopPrompter", "ShowHelp"};
     QTest::newRow("nominal: SpeedUp") << "SpeedUp" << QStringList {"speed=2"};
     QTest::newRow("nominal: Exit closes the window") << "Exit" << QStringList {"close"};
+    QTest::newRow("nominal: Mirror leaves the prompter running") << "Mirror" << QStringList {"cycleMirror"};
+    QTest::newRow("nominal: Display shows its panel") << "Display" << QStringList {"showDisplayPanel"};
     QTest::newRow("robustness: keys are case-sensitive") << "start" << QStringList {};
     QTest::newRow("robustness: unknown key") << "Print" << QStringList {};
     QTest::newRow("robustness: empty key") << "" << QStringList {};
@@ -89,6 +91,8 @@ void TestCommandDispatcher::markingModeIgnoresAllButExit_data()
     QTest::addColumn<QString>("key");
     for (const CommandInfo &command : commandTable())
         QTest::newRow(command.key) << QString::fromLatin1(command.key);
+    QTest::newRow(commandkeys::kMirror) << QString::fromLatin1(commandkeys::kMirror);
+    QTest::newRow(commandkeys::kDisplay) << QString::fromLatin1(commandkeys::kDisplay);
 }
 
 void TestCommandDispatcher::markingModeIgnoresAllButExit()

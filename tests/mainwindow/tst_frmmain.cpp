@@ -490,7 +490,7 @@ void TestFrmMain::idleTicksRepaintNothing()
     loadScrollingScript();
     control<Slider>("sldSpeed")->SetValue(16);
     PaintCounter counter;
-    counter.watch(control<RichTextBox>("rtDoc")->viewport());
+    counter.watch(control<QWidget>("scriptSurface"));
     counter.watch(control<QWidget>("prgDoc"));
     counter.watch(control<QWidget>("lblToGo"));
 

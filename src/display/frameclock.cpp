@@ -1,0 +1,115 @@
+#include "display/frameclock.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tellora {
+
+namespace {
+constexpr double kFallbackRefreshHz = 60;
+}
+
+FrameClock::Source FrameClock::sourceFor(const QString &platformName)
+{
+    return platformName.startsWith(QLatin1String("wayland")) ? Source::CompositorFrames
+                                                             : Source::RefreshTimer;
+}
+
+FrameClock::FrameClock(QWidget *widget)
+    : QObject(widget), m_widget(widget), m_timer(new QTimer(this)),
+      m_source(sourceFor(QGuiApplication::platformName()))
+{
+    m_elapsed.start();
+    m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, &FrameClock::timerFrame);
+}
+
+void FrameClock::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (!active) {
+        m_timer->stop();
+        return;
+    }
+    const QScreen *screen = m_widget->screen();
+    const double hz = screen && screen->refreshRate() >= 20 ? screen->refreshRate() : kFallbackRefreshHz;
+    m_periodMs = 1000.0 / hz;
+    if (m_source == Source::CompositorFrames) {
+        requestCompositorFrame();
+        return;
+    }
+    m_nextDue = nowMs() + m_periodMs;
+    scheduleNext();
+}
+
+void FrameClock::scheduleNext()
+{
+    const double wait = m_nextDue - nowMs();
+    m_timer->start(std::max(0, int(std::ceil(wait))));
+}
+
+void FrameClock::timerFrame()
+{
+    if (!m_active)
+        return;
+    // Frames missed while the program was busy are skipped, not caught up.
+    const double now = nowMs();
+    double due = m_nextDue;
+    while (due + m_periodMs <= now)
+        due += m_periodMs;
+    m_frameTime = std::min(due, now);
+    m_nextDue = due + m_periodMs;
+    emit frame();
+    if (!m_active)
+        return;
+    if (m_source == Source::CompositorFrames)
+        requestCompositorFrame();
+    else
+        scheduleNext();
+}
+
+void FrameClock::requestCompositorFrame()
+{
+    QWindow *window = m_widget->window()->windowHandle();
+    if (!window) {
+        // Not shown yet: the timer stands in until the window exists.
+        m_nextDue = nowMs() + m_periodMs;
+        scheduleNext();
+        return;
+    }
+    if (window != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window;
+        m_window->installEventFilter(this);
+    }
+    m_requested = true;
+    window->requestUpdate();
+}
+
+bool FrameClock::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::UpdateRequest && m_requested) {
+        m_requested = false;
+        if (m_active) {
+            m_frameTime = nowMs();
+            emit frame();
+            // Asked again before the window paints, so the next callback is already on order.
+            if (m_active)
+                requestCompositorFrame();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace tellora

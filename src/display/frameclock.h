@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+
+class QTimer;
+class QWidget;
+class QWindow;
+
+namespace tellora {
+
+// The display's own frame clock for one widget's window, running only while asked to.
+// Under Wayland each frame comes from the compositor's frame callback
+// (QWindow::requestUpdate), so frames follow the output and stop while the window is not
+// shown. Elsewhere (X11, offscreen) a timer keeps a steady cadence at the screen's refresh
+// rate, each frame due at a whole number of periods from the first, so rounding of the
+// timer's milliseconds never accumulates.
+class FrameClock : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Source { CompositorFrames, RefreshTimer };
+
+    explicit FrameClock(QWidget *widget);
+
+    void setActive(bool active);
+    bool isActive() const { return m_active; }
+    Source source() const { return m_source; }
+    double periodMs() const { return m_periodMs; }
+
+    // Milliseconds since the clock was made, with a fraction.
+    double nowMs() const { return double(m_elapsed.nsecsElapsed()) / 1e6; }
+    // When the frame being served is due (nowMs() time): with the timer, its place on the
+    // even grid of refresh periods, not the moment the timer woke up.
+    double frameTimeMs() const { return m_frameTime; }
+
+    // The source a platform takes: compositor frames on Wayland, the timer elsewhere.
+    static Source sourceFor(const QString &platformName);
+
+signals:
+    // A display frame is due: move what must move and paint.
+    void frame();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void scheduleNext();
+    void timerFrame();
+    void requestCompositorFrame();
+
+    QWidget *m_widget;
+    QPointer<QWindow> m_window;
+    QTimer *m_timer;
+    QElapsedTimer m_elapsed;
+    Source m_source;
+    double m_periodMs = 1000.0 / 60;
+    double m_nextDue = 0;
+    double m_frameTime = 0;
+    bool m_active = false;
+    bool m_requested = false;
+};
+
+} // namespace tellora

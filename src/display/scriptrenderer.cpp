@@ -1,0 +1,127 @@
+#include "display/scriptrenderer.h"
+
+#include "platform/richtextbox.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace tellora {
+
+namespace {
+// Tiles kept beyond the visible ones on each side: the next tile is drawn before it shows.
+constexpr int kSpareTiles = 1;
+} // namespace
+
+ScriptRenderer::ScriptRenderer(const RichTextBox &box, QObject *parent) : QObject(parent), m_box(box) { }
+
+void ScriptRenderer::invalidate() { m_tiles.clear(); }
+
+void ScriptRenderer::watch(const QTextDocument *document)
+{
+    if (m_watched == document)
+        return;
+    if (m_watched)
+        disconnect(m_watched, nullptr, this, nullptr);
+    m_watched = document;
+    m_tiles.clear();
+    if (!document)
+        return;
+    // Any change of text or format (a marked stretch turning blue) and any new layout.
+    connect(document, &QTextDocument::contentsChange, this, &ScriptRenderer::invalidate);
+    connect(document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &ScriptRenderer::invalidate);
+    connect(document, &QObject::destroyed, this, &ScriptRenderer::invalidate);
+}
+
+const QImage &ScriptRenderer::tile(int index, const Key &key)
+{
+    auto found = m_tiles.find(index);
+    if (found != m_tiles.end())
+        return found->second;
+
+    QImage image(key.width, kTileHeight, QImage::Format_RGB32);
+    image.fill(key.base);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(0, -qreal(index) * kTileHeight);
+        painter.scale(key.scale, key.scale);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = m_box.palette();
+        const qreal top = qreal(index) * kTileHeight / key.scale;
+        context.clip = QRectF(0, top, key.width / key.scale, kTileHeight / key.scale);
+        painter.setClipRect(context.clip);
+        key.document->documentLayout()->draw(&painter, context);
+    }
+    if (key.mirror != MirrorMode::None)
+        image = image.mirrored(flipsHorizontally(key.mirror), flipsVertically(key.mirror));
+    ++m_tilesDrawn;
+    return m_tiles.emplace(index, std::move(image)).first->second;
+}
+
+void ScriptRenderer::paint(QPainter &painter, const QRect &area, const QRect &box, qreal scale,
+                           MirrorMode mirror)
+{
+    const QTextDocument *document = m_box.document();
+    watch(document);
+    const QRect shown = box.intersected(QRect(QPoint(0, 0), area.size()));
+    if (!document || shown.isEmpty() || scale <= 0)
+        return;
+
+    const bool flipX = flipsHorizontally(mirror);
+    const bool flipY = flipsVertically(mirror);
+    // A rectangle relative to the area, before the flip, to painter coordinates.
+    const auto place = [&](const QRect &r) {
+        const int x = flipX ? area.width() - r.x() - r.width() : r.x();
+        const int y = flipY ? area.height() - r.y() - r.height() : r.y();
+        return QRect(area.x() + x, area.y() + y, r.width(), r.height());
+    };
+
+    const QPalette palette = m_box.palette();
+    const Key key {scale,
+                   box.width(),
+                   mirror,
+                   palette.color(QPalette::Base).rgb(),
+                   palette.color(QPalette::Text).rgb(),
+                   document};
+    if (!(key == m_key)) {
+        m_tiles.clear();
+        m_key = key;
+    }
+    painter.fillRect(place(shown), palette.color(QPalette::Base));
+
+    // Tiles cover the laid-out text; the rest of the box is background.
+    const qreal contentHeight = document->documentLayout()->documentSize().height() * scale;
+    const int tileCount = int(std::ceil(contentHeight / kTileHeight));
+    const int first = std::max(0, (shown.top() - box.top()) / kTileHeight);
+    const int last = std::min(tileCount - 1, (shown.bottom() - box.top()) / kTileHeight);
+    // Tiles far from the shown ones go; the next ones on either side are drawn ahead.
+    for (auto it = m_tiles.begin(); it != m_tiles.end();) {
+        if (it->first < first - kSpareTiles || it->first > last + kSpareTiles)
+            it = m_tiles.erase(it);
+        else
+            ++it;
+    }
+    for (int index = first; index <= last; ++index) {
+        const QRect where(box.left(), box.top() + index * kTileHeight, box.width(), kTileHeight);
+        const QRect visible = where.intersected(shown);
+        if (visible.isEmpty())
+            continue;
+        const QImage &image = tile(index, key);
+        const QRect target = place(visible);
+        // The part of the tile that shows, in the tile's own (possibly flipped) pixels.
+        const QRect r = visible.translated(-where.topLeft());
+        const QRect local(flipX ? where.width() - r.x() - r.width() : r.x(),
+                          flipY ? kTileHeight - r.y() - r.height() : r.y(), r.width(), r.height());
+        painter.drawImage(target.topLeft(), image, local);
+    }
+    for (int index : {first - kSpareTiles, last + kSpareTiles}) {
+        if (index >= 0 && index < tileCount)
+            tile(index, key);
+    }
+}
+
+} // namespace tellora

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "display/mirrormode.h"
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QPalette>
+#include <QPointer>
+
+#include <map>
+
+class QPainter;
+class QTextDocument;
+
+namespace tellora {
+
+class RichTextBox;
+
+// Paints a rich text box's own document: the QTextDocument the box holds, laid out by the
+// box at the box's width (the box owns the layout; nothing is copied or laid out again).
+// The document is drawn once into images of fixed-height bands ("tiles") and frames then
+// only place images, so large fonts, whose glyphs Qt draws from outlines every time,
+// cost one drawing per tile. A tile is drawn again only when the text, its formats or
+// colours, the font or the width change.
+//
+// Several renderers may paint one box (the operator's surface, a talent output at another
+// scale or flip); each keeps tiles for its own scale and mirror.
+class ScriptRenderer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ScriptRenderer(const RichTextBox &box, QObject *parent = nullptr);
+
+    // Paints the box into `area` (device pixels in the painter's coordinates; the painter
+    // must not be scaled or rotated). `box` is the box's rectangle relative to area's
+    // top-left before any flip, in device pixels (its top is the shown scroll position,
+    // whole device pixels); `scale` is device pixels per logical pixel of the document
+    // (the device pixel ratio, times any zoom). `mirror` flips the whole area, the box
+    // within it included. Only the box's rectangle is painted (its background and text).
+    void paint(QPainter &painter, const QRect &area, const QRect &box, qreal scale, MirrorMode mirror);
+
+    // Forgets every tile (the next frame draws them again).
+    void invalidate();
+
+    int cachedTiles() const { return int(m_tiles.size()); }
+    // How many tiles were drawn since the renderer was made (tests see the cache work).
+    int tilesDrawn() const { return m_tilesDrawn; }
+
+    static constexpr int kTileHeight = 256; // device pixels
+
+private:
+    struct Key {
+        qreal scale = 0;
+        int width = 0;
+        MirrorMode mirror = MirrorMode::None;
+        QRgb base = 0;
+        QRgb text = 0;
+        const QTextDocument *document = nullptr;
+        bool operator==(const Key &) const = default;
+    };
+    const QImage &tile(int index, const Key &key);
+    void watch(const QTextDocument *document);
+
+    const RichTextBox &m_box;
+    QPointer<const QTextDocument> m_watched;
+    Key m_key;
+    std::map<int, QImage> m_tiles;
+    int m_tilesDrawn = 0;
+};
+
+} // namespace tellora

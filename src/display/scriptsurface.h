@@ -1,0 +1,105 @@
+#pragma once
+
+#include "display/displaymotion.h"
+#include "display/mirrormode.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace tellora {
+
+class FrameClock;
+class FrameStats;
+class RichTextBox;
+class ScriptRenderer;
+
+// The prompter area as the presenter sees it: the script (rtDoc's own document) and the
+// translucent reading-line band, painted together once per display frame, through the
+// mirror. A child of picBack covering all of it, above rtDoc; it takes no input, so
+// clicks and the wheel reach picBack and, while marking, the marking copy below it.
+//
+// rtDoc stays the rich text box every other part uses (geometry in twips, selection,
+// colours, lines); it no longer paints itself. rtDoc owns the document and its layout
+// (its width wraps the text); this surface only reads them.
+//
+// Motion: each frame shows the engine's position through a DisplayMotion (one step
+// behind at most, never ahead; jumps at once). Tell it of every timed step with
+// stepTaken(); any other change of rtDoc's top is a jump.
+//
+// For another window painting the same script (a talent output), per frame:
+//   const float top = surface->shownTop();      // twips, what this frame shows
+//   renderer.paint(painter, area, boxRectAt(top), scale, mirror);
+// with its own ScriptRenderer(rtDoc) (tiles for its own scale and flip), or connect to
+// frameShown(top), emitted at every frame of this surface's clock.
+class ScriptSurface : public QWidget {
+    Q_OBJECT
+
+public:
+    // picBack: the parent and the area covered; picLine: the reading line's rectangle and
+    // colour (twips, in picBack). nowMs: a steady clock in milliseconds for tests; the
+    // frame clock's own when empty.
+    ScriptSurface(RichTextBox *rtDoc, QWidget *picLine, QWidget *picBack, std::function<double()> nowMs = {});
+    ~ScriptSurface() override;
+
+    // The engine took a timed step (its tick moved the top from `fromTop` to `toTop`).
+    void stepTaken(float fromTop, float toTop);
+    // The prompter runs: frames follow the display's clock until it stops and settles.
+    void setRunning(bool running);
+    // Something shown may have changed (a jump, the band, colours, marking): paints the
+    // next frame, at once.
+    void refresh();
+
+    // The document's top (twips) that the current frame shows.
+    float shownTop() const { return m_shownTop; }
+
+    MirrorMode mirror() const { return m_mirror; }
+    void setMirror(MirrorMode mode);
+
+    // One "frame-stats ..." line a second on stderr, for this surface's name.
+    void setFrameStats(const QString &surfaceName);
+
+    FrameClock *frameClock() const { return m_clock; }
+    ScriptRenderer *renderer() const { return m_renderer.get(); }
+
+    // rtDoc's rectangle in this widget's device pixels, before the flip, with its top at
+    // `top` twips (whole device pixels, as painted).
+    QRect boxRectAt(float top) const;
+
+signals:
+    // A display frame is due: the engine's tick runs here before the frame is placed.
+    void frameDue();
+    // The top (twips) this frame shows.
+    void frameShown(float shownTop);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onFrame();
+    double now() const;
+    int shownDevicePixel(float top) const;
+    void paintBand(QPainter &painter, const QRect &area);
+    void updateClock();
+    void writeFrameStats();
+
+    RichTextBox *m_rtDoc;
+    QWidget *m_picLine;
+    std::function<double()> m_nowMs;
+    std::unique_ptr<ScriptRenderer> m_renderer;
+    FrameClock *m_clock;
+    DisplayMotion m_motion;
+    std::unique_ptr<FrameStats> m_stats;
+    QTimer *m_statsTimer = nullptr;
+    MirrorMode m_mirror = MirrorMode::None;
+    double m_frameAt = 0;
+    float m_shownTop = 0;
+    int m_paintedPx = 0;
+    bool m_running = false;
+};
+
+} // namespace tellora

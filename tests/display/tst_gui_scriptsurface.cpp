@@ -1,0 +1,245 @@
+#include "display/scriptrenderer.h"
+#include "display/scriptsurface.h"
+#include "platform/control.h"
+#include "platform/richtextbox.h"
+
+#include <QImage>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <memory>
+
+using namespace tellora;
+
+namespace {
+
+constexpr qint32 kWhite = 0xFFFFFF;
+constexpr qint32 kBlack = 0x000000;
+constexpr qint32 kRed = 0x0000FF; // colour values: red in the low byte
+
+// picBack 400 x 300 pixels with rtDoc (60 lines of black text on white) at the top and
+// the reading line picLine, hidden, out of the way until a test places it.
+struct Prompter {
+    Prompter()
+    {
+        window.resize(420, 320);
+        picBack = new QWidget(&window);
+        Move(picBack, 0, 0, 400 * 15, 300 * 15);
+        SetBackColor(picBack, kWhite);
+        rtDoc = new RichTextBox(RichTextBox::Mode::Display, picBack);
+        rtDoc->SetFont(BoxFont {QStringLiteral("DejaVu Sans"), 14});
+        rtDoc->SetBackColor(kWhite);
+        QStringList lines;
+        for (int i = 1; i <= 60; ++i)
+            lines << QStringLiteral("Line %1 of the script, read aloud.").arg(i);
+        rtDoc->SetText(lines.join(QStringLiteral("\r\n")));
+        recolour(kBlack);
+        rtDoc->Move(0, 0, 400 * 15, 100000);
+        picLine = new QWidget(picBack);
+        picLine->hide();
+        Move(picLine, 30, 0, 0, 0);
+        SetBackColor(picLine, kRed);
+        surface = new ScriptSurface(rtDoc, picLine, picBack, [this] { return ms; });
+        rtDoc->setPaintedElsewhere(true);
+        window.show();
+    }
+
+    void recolour(qint32 colour)
+    {
+        rtDoc->SetSelStart(0);
+        rtDoc->SetSelLength(rtDoc->TextLength());
+        rtDoc->SetSelColor(colour);
+        rtDoc->SetSelLength(0);
+    }
+
+    QImage shot() const { return surface->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    QWidget window;
+    QWidget *picBack = nullptr;
+    RichTextBox *rtDoc = nullptr;
+    QWidget *picLine = nullptr;
+    ScriptSurface *surface = nullptr;
+    double ms = 0;
+};
+
+bool hasInk(const QImage &image, int top, int bottom)
+{
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Rows [0, height - by) of `moved` against rows [by, height) of `still`.
+bool shiftedUpBy(const QImage &moved, const QImage &still, int by)
+{
+    return moved.copy(0, 0, moved.width(), moved.height() - by)
+        == still.copy(0, by, still.width(), still.height() - by);
+}
+
+} // namespace
+
+class TestScriptSurface : public QObject {
+    Q_OBJECT
+
+private slots:
+    void paintsTheBoxOwnDocument();
+    void followsEditsAndColours();
+    void jumpShowsAtOnce();
+    void stepGlidesFromTheTopBeforeIt();
+    void movingReusesTiles();
+    void mirroredIsTheFlippedImage_data();
+    void mirroredIsTheFlippedImage();
+    void bandIsTranslucentAndMirrors();
+    void markingCopyShowsBelowTheBand();
+};
+
+void TestScriptSurface::paintsTheBoxOwnDocument()
+{
+    Prompter p;
+    QVERIFY(p.rtDoc->isHidden()); // the box paints nothing of its own
+    QVERIFY(p.surface->renderer()->cachedTiles() == 0);
+    const QImage image = p.shot();
+    QCOMPARE(image.size(), QSize(400, 300));
+    QVERIFY(hasInk(image, 0, 30));
+    // The layout is the box's own: the first line's height as the box measures it.
+    const QTextBlock first = p.rtDoc->document()->firstBlock();
+    const int lineBottom = int(first.layout()->boundingRect().bottom()) + 4;
+    QVERIFY(hasInk(image, 0, lineBottom));
+    QVERIFY(p.surface->renderer()->cachedTiles() > 0);
+}
+
+void TestScriptSurface::followsEditsAndColours()
+{
+    Prompter p;
+    const QImage before = p.shot();
+    const int drawn = p.surface->renderer()->tilesDrawn();
+    p.recolour(kWhite); // white on white: the text disappears
+    const QImage white = p.shot();
+    QVERIFY(!hasInk(white, 0, 300));
+    QVERIFY(p.surface->renderer()->tilesDrawn() > drawn);
+    p.recolour(kBlack);
+    QCOMPARE(p.shot(), before);
+    p.rtDoc->SetText(QString());
+    QVERIFY(!hasInk(p.shot(), 0, 300));
+}
+
+void TestScriptSurface::jumpShowsAtOnce()
+{
+    Prompter p;
+    const QImage start = p.shot();
+    p.rtDoc->SetTop(-1500); // 100 pixels, as a key would move it
+    p.surface->refresh();
+    const QImage jumped = p.shot();
+    QVERIFY(shiftedUpBy(jumped, start, 100));
+    QCOMPARE(p.surface->shownTop(), -1500.0f);
+}
+
+void TestScriptSurface::stepGlidesFromTheTopBeforeIt()
+{
+    Prompter p;
+    const QImage start = p.shot();
+    p.surface->setRunning(true);
+    p.rtDoc->SetTop(-150); // a step of 10 pixels
+    p.surface->stepTaken(0, -150);
+    p.ms = 0;
+    p.surface->refresh();
+    QVERIFY(p.shot() == start); // the frame at the step shows the top before it
+    p.ms = 10; // half the step's interval
+    p.surface->refresh();
+    QVERIFY(shiftedUpBy(p.shot(), start, 5));
+    p.ms = 25;
+    p.surface->refresh();
+    QVERIFY(shiftedUpBy(p.shot(), start, 10));
+    p.surface->setRunning(false);
+}
+
+void TestScriptSurface::movingReusesTiles()
+{
+    Prompter p;
+    p.shot();
+    const int drawn = p.surface->renderer()->tilesDrawn();
+    for (int px = 1; px <= 40; ++px) {
+        p.rtDoc->SetTop(-15.0f * px);
+        p.surface->refresh();
+        p.shot();
+    }
+    QCOMPARE(p.surface->renderer()->tilesDrawn(), drawn);
+}
+
+void TestScriptSurface::mirroredIsTheFlippedImage_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<bool>("vertical");
+    QTest::newRow("horizontal") << int(MirrorMode::Horizontal) << true << false;
+    QTest::newRow("vertical") << int(MirrorMode::Vertical) << false << true;
+    QTest::newRow("both") << int(MirrorMode::Both) << true << true;
+}
+
+void TestScriptSurface::mirroredIsTheFlippedImage()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, horizontal);
+    QFETCH(bool, vertical);
+    Prompter p;
+    Move(p.picLine, 30, 2265, 300 * 15, 465); // the band off-centre, so a flip shows
+    p.rtDoc->SetTop(-1234);
+    p.surface->refresh();
+    const QImage plain = p.shot();
+    p.surface->setMirror(MirrorMode(mode));
+    QCOMPARE(p.shot(), plain.mirrored(horizontal, vertical));
+    p.surface->setMirror(MirrorMode::None);
+    QCOMPARE(p.shot(), plain);
+}
+
+void TestScriptSurface::bandIsTranslucentAndMirrors()
+{
+    Prompter p;
+    p.rtDoc->SetText(QString()); // white under the band
+    Move(p.picLine, 30, 1500, 300 * 15, 300); // band rows 100..119, x 6..305
+    p.surface->refresh();
+    const auto isBlend
+        = [](QRgb c) { return qRed(c) == 255 && qAbs(qGreen(c) - 127) <= 2 && qAbs(qBlue(c) - 127) <= 2; };
+    QImage image = p.shot();
+    QVERIFY(isBlend(image.pixel(10, 105)));
+    QCOMPARE(image.pixel(10, 95), qRgb(255, 255, 255));
+    SetBackColor(p.picLine, 0x00C000); // green: follows at the next frame
+    Move(p.picLine, 30, 3000, 300 * 15, 300);
+    p.surface->refresh();
+    image = p.shot();
+    QCOMPARE(image.pixel(10, 105), qRgb(255, 255, 255));
+    QVERIFY(qGreen(image.pixel(10, 205)) > 200 && qRed(image.pixel(10, 205)) < 140);
+    p.surface->setMirror(MirrorMode::Vertical);
+    image = p.shot();
+    QCOMPARE(image.pixel(10, 205), qRgb(255, 255, 255));
+    QVERIFY(qGreen(image.pixel(10, 300 - 1 - 205)) > 200);
+}
+
+void TestScriptSurface::markingCopyShowsBelowTheBand()
+{
+    Prompter p;
+    RichTextBox rtMirror(RichTextBox::Mode::SelectOnly, p.picBack);
+    rtMirror.ShareDocumentOf(*p.rtDoc);
+    rtMirror.SetBackColor(kWhite);
+    rtMirror.Move(0, 0, 400 * 15, 100000);
+    p.rtDoc->SetVisible(false);
+    rtMirror.SetVisible(true);
+    rtMirror.raise();
+    Move(p.picLine, 30, 1500, 400 * 15, 300); // band rows 100..119 across the whole width
+    p.surface->refresh();
+    // The surface stays on top, painting only the band; the copy's text shows around it.
+    QCOMPARE(p.picBack->children().constLast(), p.surface);
+    const QImage image = p.window.grab(QRect(p.picBack->pos(), p.picBack->size())).toImage();
+    QVERIFY(hasInk(image, 0, 30));
+    QCOMPARE(QColor(image.pixel(395, 105)).red(), 255);
+    QVERIFY(QColor(image.pixel(395, 105)).green() < 200);
+    QCOMPARE(image.pixel(395, 95), qRgb(255, 255, 255));
+}
+
+QTEST_MAIN(TestScriptSurface)
+#include "tst_gui_scriptsurface.moc"
