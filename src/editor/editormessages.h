@@ -10,9 +10,12 @@ inline constexpr char kContext[] = "FrmEditText";
 inline constexpr const char *kCaption = QT_TRANSLATE_NOOP("FrmEditText", "Edit Text");
 inline constexpr const char *kOpenTitle = QT_TRANSLATE_NOOP("FrmEditText", "Select the file");
 inline constexpr const char *kOpenFilter
-    = QT_TRANSLATE_NOOP("FrmEditText", "Text Files (*.txt);;Word Files (*.doc)");
+    = QT_TRANSLATE_NOOP("FrmEditText",
+                        "Text Files (*.txt);;Word Files (*.doc);;Word Documents (*.docx);;OpenDocument Text "
+                        "(*.odt);;Markdown (*.md);;Web Pages (*.html *.htm)");
 inline constexpr const char *kSaveTitle = QT_TRANSLATE_NOOP("FrmEditText", "Save this file");
-inline constexpr const char *kSaveFilter = QT_TRANSLATE_NOOP("FrmEditText", "Text Files (*.txt)");
+inline constexpr const char *kSaveFilter = QT_TRANSLATE_NOOP(
+    "FrmEditText", "Text Files (*.txt);;OpenDocument Text (*.odt);;Web Pages (*.html *.htm)");
 inline constexpr const char *kSavedTitle = QT_TRANSLATE_NOOP("FrmEditText", "Saved");
 inline constexpr const char *kSavedText = QT_TRANSLATE_NOOP("FrmEditText", "The file has been saved : ");
 
@@ -21,12 +24,13 @@ inline constexpr const char *kSaveFailedTitle = QT_TRANSLATE_NOOP("FrmEditText",
 // %1: the file name.
 inline constexpr const char *kUnsupportedType
     = QT_TRANSLATE_NOOP("FrmEditText",
-                        "\"%1\" cannot be opened: only text files (ending in txt) and Word documents "
-                        "(ending in doc) are supported.");
+                        "\"%1\" cannot be opened: only text files (ending in txt), Word documents "
+                        "(ending in doc or .docx), OpenDocument text (.odt), Markdown (.md) and web pages "
+                        "(.html, .htm) are supported.");
 inline constexpr const char *kSaveNeedsTxt
     = QT_TRANSLATE_NOOP("FrmEditText",
-                        "Nothing was saved to \"%1\": the file name must end in txt, for example "
-                        "script.txt.");
+                        "Nothing was saved to \"%1\": the file name must end in txt (plain text), .odt "
+                        "(OpenDocument text) or .html (a web page), for example script.txt.");
 // %1: the file name, %2: the reason.
 inline constexpr const char *kSaveFailed
     = QT_TRANSLATE_NOOP("FrmEditText", "The file \"%1\" could not be saved: %2");

@@ -7,16 +7,20 @@
 #include "editor/scriptfilekind.h"
 #include "editor/worddocumentreader.h"
 #include "editor/writetextfile.h"
+#include "formats/documentfile.h"
+#include "formats/scriptdocument.h"
 #include "platform/control.h"
 #include "platform/imagelist.h"
 #include "platform/platform.h"
 #include "platform/richtextbox.h"
+#include "platform/systemcolours.h"
 #include "settings/conversions.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <algorithm>
@@ -34,15 +38,23 @@ constexpr float kBodyLeft = 390, kBodyTop = 480, kBodyWidth = 6855, kBodyHeight 
 constexpr float kButtonTop = 4560, kButtonWidth = 1305, kButtonHeight = 615;
 constexpr float kOpenLeft = 450, kSaveLeft = 1740, kClearLeft = 3030, kCancelLeft = 4650, kDoneLeft = 5940;
 
-// Gives every character the script's text colour, held as decimal text in the Tag, and
-// leaves no selection.
+// The script's text colour, held as decimal text in the Tag.
+qint32 ScriptColour(const RichTextBox *doc) { return toInt32(doc->Tag()).value_or(0); }
+
+// Gives every character the script's text colour and leaves no selection.
 void RecolourScript(RichTextBox *doc)
 {
-    const qint32 colour = toInt32(doc->Tag()).value_or(0);
     doc->SetSelStart(0);
     doc->SetSelLength(doc->TextLength());
-    doc->SetSelColor(colour);
+    doc->SetSelColor(ScriptColour(doc));
     doc->SetSelLength(0);
+}
+
+// A formatted script: every character without a colour of its own gets the script's.
+void SetFormattedScript(RichTextBox *doc, QTextDocument &content)
+{
+    giveScriptColour(content, toQColor(ScriptColour(doc)));
+    doc->SetFormattedText(content);
 }
 
 void ShowWordCount(QLabel *words, const QString &text)
@@ -129,8 +141,19 @@ void FrmEditText::setWordDocumentReader(const WordDocumentReader &reader)
 
 void FrmEditText::Form_Load()
 {
-    if (rtDoc)
-        rtBody->SetText(rtDoc->Text()); // plain text only; the formatting stays behind
+    if (rtDoc) {
+        const QColor scriptColour = toQColor(ScriptColour(rtDoc));
+        if (hasOwnFormatting(*rtDoc->document(), scriptColour)) {
+            // A formatted script keeps its formatting (marked stretches their colour), so
+            // that Done or a formatted save does not lose it; the script's own colour is
+            // left out, the editing box shows text in its usual colour.
+            const std::unique_ptr<QTextDocument> content(rtDoc->document()->clone());
+            takeScriptColourOff(*content, scriptColour);
+            rtBody->SetFormattedText(*content);
+        } else {
+            rtBody->SetText(rtDoc->Text()); // plain text only; the colour stays behind
+        }
+    }
     cmdOpen->setFocus();
 }
 
@@ -222,6 +245,22 @@ void FrmEditText::cmdOpen_Click()
             showFailure(editormessages::kOpenFailedTitle, document.error);
         break;
     }
+    case ScriptFileKind::OfficeDocument:
+    case ScriptFileKind::OpenDocument:
+    case ScriptFileKind::Markdown:
+    case ScriptFileKind::Html:
+    case ScriptFileKind::RichText: {
+        LoadedDocument document;
+        {
+            const WaitCursor busy;
+            document = readFormattedDocument(name, scriptFileKind(name));
+        }
+        if (document.document)
+            rtBody->SetFormattedText(*document.document);
+        else
+            showFailure(editormessages::kOpenFailedTitle, document.error);
+        break;
+    }
     case ScriptFileKind::Unsupported:
         showFailure(editormessages::kOpenFailedTitle, message(editormessages::kUnsupportedType).arg(name));
         break;
@@ -235,12 +274,18 @@ void FrmEditText::cmdSave_Click()
                                                     message(editormessages::kSaveFilter));
     if (name.trimmed().isEmpty())
         return; // cancelled
-    if (!isTextFileName(name)) {
+    const SaveFileKind kind = saveFileKind(name);
+    if (kind == SaveFileKind::Unsupported) {
         // No extension is added: the user sees why nothing was written.
         showFailure(editormessages::kSaveFailedTitle, message(editormessages::kSaveNeedsTxt).arg(name));
         return;
     }
-    const QString error = WriteTextFile(name, rtBody->Text());
+    QString error;
+    {
+        const WaitCursor busy;
+        error = kind == SaveFileKind::Text ? WriteTextFile(name, rtBody->Text())
+                                           : writeFormattedDocument(name, *rtBody->document(), kind);
+    }
     if (!error.isEmpty()) {
         showFailure(editormessages::kSaveFailedTitle, message(editormessages::kSaveFailed).arg(name, error));
         return;
@@ -258,8 +303,13 @@ void FrmEditText::cmdDone_Click()
     const WaitCursor busy;
     const QString text = rtBody->Text();
     if (rtDoc) {
-        rtDoc->SetText(text);
-        RecolourScript(rtDoc);
+        if (hasOwnFormatting(*rtBody->document(), QColor())) {
+            const std::unique_ptr<QTextDocument> content(rtBody->document()->clone());
+            SetFormattedScript(rtDoc, *content);
+        } else {
+            rtDoc->SetText(text);
+            RecolourScript(rtDoc);
+        }
     }
     ShowWordCount(lblWords, text);
     accept();
@@ -283,6 +333,18 @@ QString FrmEditText::loadScriptInto(const QString &path, RichTextBox *doc, QLabe
             return document.error;
         doc->SetText(document.text);
         break;
+    }
+    case ScriptFileKind::OfficeDocument:
+    case ScriptFileKind::OpenDocument:
+    case ScriptFileKind::Markdown:
+    case ScriptFileKind::Html:
+    case ScriptFileKind::RichText: {
+        const LoadedDocument document = readFormattedDocument(path, scriptFileKind(path));
+        if (!document.document)
+            return document.error;
+        SetFormattedScript(doc, *document.document);
+        ShowWordCount(words, doc->Text());
+        return {};
     }
     case ScriptFileKind::Unsupported:
         return message(editormessages::kUnsupportedType).arg(path);

@@ -9,6 +9,15 @@ namespace {
 // A name shorter than three characters is taken whole.
 QString lastThreeLowered(QStringView fileName) { return fileName.right(3).toString().toLower(); }
 
+// The ending after the last dot of the name (not of a folder), lower-cased.
+QString suffixLowered(QStringView fileName)
+{
+    const qsizetype slash = fileName.lastIndexOf(u'/');
+    const QStringView name = fileName.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1).toString().toLower();
+}
+
 } // namespace
 
 ScriptFileKind scriptFileKind(QStringView fileName)
@@ -18,7 +27,35 @@ ScriptFileKind scriptFileKind(QStringView fileName)
         return ScriptFileKind::Text;
     if (ending == u"doc")
         return ScriptFileKind::WordDocument;
+    const QString suffix = suffixLowered(fileName);
+    if (suffix == u"docx")
+        return ScriptFileKind::OfficeDocument;
+    if (suffix == u"odt")
+        return ScriptFileKind::OpenDocument;
+    if (suffix == u"md")
+        return ScriptFileKind::Markdown;
+    if (suffix == u"html" || suffix == u"htm")
+        return ScriptFileKind::Html;
     return ScriptFileKind::Unsupported;
+}
+
+bool isFormattedKind(ScriptFileKind kind)
+{
+    return kind == ScriptFileKind::OfficeDocument || kind == ScriptFileKind::OpenDocument
+        || kind == ScriptFileKind::Markdown || kind == ScriptFileKind::Html
+        || kind == ScriptFileKind::RichText;
+}
+
+SaveFileKind saveFileKind(QStringView fileName)
+{
+    if (lastThreeLowered(fileName) == u"txt")
+        return SaveFileKind::Text;
+    const QString suffix = suffixLowered(fileName);
+    if (suffix == u"odt")
+        return SaveFileKind::OpenDocument;
+    if (suffix == u"html" || suffix == u"htm")
+        return SaveFileKind::Html;
+    return SaveFileKind::Unsupported;
 }
 
 bool isTextFileName(QStringView fileName) { return scriptFileKind(fileName) == ScriptFileKind::Text; }

@@ -5,14 +5,27 @@
 
 namespace tellora {
 
-// How the editor treats a chosen file: only the last three characters of its name count,
-// lower-cased, with no dot required before them ("notestxt" is a text file, "a.docx" is
-// neither).
+// How the editor treats a chosen file. First the last three characters of its name,
+// lower-cased, with no dot required before them ("notestxt" is a text file); then, for
+// formatted documents, the ending after the last dot, lower-cased ("a.DOCX").
 enum class ScriptFileKind {
     Text, // "txt": read by the editing box itself
     WordDocument, // "doc": read through a Word document converter
+    OfficeDocument, // ".docx"
+    OpenDocument, // ".odt"
+    Markdown, // ".md"
+    Html, // ".html", ".htm"
+    RichText, // ".rtf"
     Unsupported,
 };
+
+// True for the kinds read with their formatting.
+bool isFormattedKind(ScriptFileKind kind);
+
+// What Save writes: the text rule of old (last three characters "txt"), or a formatted
+// document by its ending after the last dot.
+enum class SaveFileKind { Text, OpenDocument, Html, Unsupported };
+SaveFileKind saveFileKind(QStringView fileName);
 
 ScriptFileKind scriptFileKind(QStringView fileName);
 

@@ -302,6 +302,12 @@ void RichTextBox::SetTextRTF(const RichContent &content)
     adoptDocument(document);
 }
 
+void RichTextBox::SetFormattedText(const QTextDocument &source)
+{
+    detachSnapshot();
+    adoptDocument(QSharedPointer<QTextDocument>(source.clone()));
+}
+
 void RichTextBox::ShareDocumentOf(const RichTextBox &other)
 {
     m_lender = &other;

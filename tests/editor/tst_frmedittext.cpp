@@ -125,6 +125,11 @@ QByteArray utf16(const QString &text, QStringConverter::Encoding encoding)
     return QStringEncoder(encoding).encode(text);
 }
 
+QByteArray formatsFixture(const char *name)
+{
+    return fileBytes(QStringLiteral(TELLORA_TEST_DATA "/../formats/data/") + QLatin1String(name));
+}
+
 QString fixtureDocText()
 {
     return QString::fromUtf8(fileBytes(QStringLiteral(TELLORA_TEST_DATA "/data/script-doc-text.txt")))
@@ -166,6 +171,9 @@ private slots:
     void accessKeys();
     void loadScriptInto_data();
     void loadScriptInto();
+    void formattedScriptThroughDone();
+    void saveFormatted_data();
+    void saveFormatted();
 };
 
 void TstFrmEditText::controlsAsDesigned_data()
@@ -286,8 +294,20 @@ void TstFrmEditText::openFile_data()
         << "speech.doc" << doc << true << fixtureDocText() << "";
     QTest::newRow("nominal: .DOC in capitals") << "SPEECH.DOC" << doc << true << fixtureDocText() << "";
     QTest::newRow("robustness: cancelled") << "" << QByteArray() << true << QString() << "";
-    QTest::newRow("robustness: .docx is not supported")
-        << "letter.docx" << QByteArray("PK") << true << QString() << unsupported;
+    QTest::newRow("formatted: .docx keeps its text")
+        << "letter.docx" << formatsFixture("table.docx") << true
+        << "Before the table\r\nr1c1\tr1c2\tr1c3\r\nr2c1\tr2c2\tr2c3\r\nAfter the table"
+        << "";
+    QTest::newRow("formatted: .odt keeps its text")
+        << "letter.odt" << formatsFixture("lists.odt") << true
+        << "\u2022 Bullet one\r\n\u2022 Bullet two\r\n\t\u25e6 Inner bullet\r\n1. Number one\r\n2. Number two"
+        << "";
+    QTest::newRow("formatted: .md") << "n.md" << QByteArray("# Hi\n\nthere") << true << "Hi\r\nthere"
+                                    << "";
+    QTest::newRow("robustness: damaged .docx leaves the box")
+        << "letter.docx" << QByteArray("PK") << true << QString() << "*";
+    QTest::newRow("robustness: zip bomb leaves the box")
+        << "bomb.docx" << formatsFixture("zip-bomb.docx") << true << QString() << "*";
     QTest::newRow("robustness: .rtf is not supported")
         << "letter.rtf" << QByteArray("{\\rtf1}") << true << QString() << unsupported;
     QTest::newRow("robustness: text file that does not exist")
@@ -323,7 +343,10 @@ void TstFrmEditText::openFile()
     QCOMPARE(f.log.calls.size(), 1);
     QCOMPARE(f.log.calls[0].kind, QStringLiteral("open"));
     QCOMPARE(f.log.calls[0].title, QStringLiteral("Select the file"));
-    QCOMPARE(f.log.calls[0].filter, QStringLiteral("Text Files (*.txt);;Word Files (*.doc)"));
+    QCOMPARE(
+        f.log.calls[0].filter,
+        QStringLiteral("Text Files (*.txt);;Word Files (*.doc);;Word Documents (*.docx);;OpenDocument Text "
+                       "(*.odt);;Markdown (*.md);;Web Pages (*.html *.htm)"));
     QCOMPARE(f.log.calls[0].folder, QCoreApplication::applicationDirPath());
 
     QCOMPARE(f.body()->Text(), body.isNull() ? QStringLiteral("Original script") : body);
@@ -391,7 +414,8 @@ void TstFrmEditText::save()
     QCOMPARE(f.log.calls.size(), 1);
     QCOMPARE(f.log.calls[0].kind, QStringLiteral("save"));
     QCOMPARE(f.log.calls[0].title, QStringLiteral("Save this file"));
-    QCOMPARE(f.log.calls[0].filter, QStringLiteral("Text Files (*.txt)"));
+    QCOMPARE(f.log.calls[0].filter,
+             QStringLiteral("Text Files (*.txt);;OpenDocument Text (*.odt);;Web Pages (*.html *.htm)"));
     QCOMPARE(f.log.calls[0].folder, QCoreApplication::applicationDirPath());
 
     if (bytes.isNull()) {
@@ -545,7 +569,11 @@ void TstFrmEditText::loadScriptInto_data()
     QTest::newRow("nominal: Word document")
         << "s.doc" << fileBytes(kFixtureDoc) << fixtureDocText()
         << QStringLiteral(" %1 Words").arg(fixtureDocText().count(u' ') + 1);
-    QTest::newRow("robustness: .docx") << "s.docx" << QByteArray("PK") << QString() << " 2 Words";
+    QTest::newRow("formatted: .docx")
+        << "s.docx" << formatsFixture("table.docx")
+        << "Before the table\r\nr1c1\tr1c2\tr1c3\r\nr2c1\tr2c2\tr2c3\r\nAfter the table"
+        << " 5 Words";
+    QTest::newRow("robustness: damaged .docx") << "s.docx" << QByteArray("PK") << QString() << " 2 Words";
     QTest::newRow("robustness: missing text file") << "gone.txt" << QByteArray() << QString() << " 2 Words";
 }
 
@@ -574,6 +602,89 @@ void TstFrmEditText::loadScriptInto()
     QCOMPARE(words.text(), label);
     if (!text.isNull())
         QVERIFY(allCharactersHaveColour(&doc, tellora::toQColor(0xFF0000)));
+}
+
+namespace {
+
+// The colour and weight of the character at a Text() position's block and offset.
+QTextCharFormat formatAt(const RichTextBox *box, int blockNumber, int offset)
+{
+    const QTextBlock block = box->document()->findBlockByNumber(blockNumber);
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + offset + 1);
+    return cursor.charFormat();
+}
+
+} // namespace
+
+void TstFrmEditText::formattedScriptThroughDone()
+{
+    Fixture f;
+    f.log.answers << QStringLiteral(TELLORA_TEST_DATA "/../formats/data/formatting.docx");
+    f.button("cmdOpen")->click();
+    QCOMPARE(f.log.messages.size(), 0);
+    QVERIFY(f.body()->Text().startsWith(QStringLiteral("Plain body text.\r\nbold italic")));
+    f.button("cmdDone")->click();
+
+    // Paragraph 1 is "bold italic under struck red black": bold stays bold, red its own
+    // colour, everything else takes the script's colour (255 is red in the Tag's
+    // convention, so the script colour is compared as a value, not by eye).
+    const QColor script = tellora::toQColor(255);
+    QCOMPARE(formatAt(f.rtDoc, 1, 0).fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatAt(f.rtDoc, 1, 0).foreground().color(), script);
+    QCOMPARE(formatAt(f.rtDoc, 1, 26).foreground().color(), QColor(0xff, 0, 0));
+    QCOMPARE(formatAt(f.rtDoc, 1, 30).foreground().color(), script); // Word's black
+    QCOMPARE(formatAt(f.rtDoc, 0, 0).foreground().color(), script);
+    QCOMPARE(f.rtDoc->document()->findBlockByNumber(3).blockFormat().alignment() & Qt::AlignHCenter,
+             Qt::AlignHCenter);
+    QCOMPARE(f.lblWords->text(), QStringLiteral(" 14 Words"));
+
+    // Editing again starts from the formatted script, without the script's colour.
+    FrmEditText again(&f.owner);
+    again.rtDoc = f.rtDoc;
+    again.lblWords = f.lblWords;
+    again.show();
+    const RichTextBox *body = again.findChild<RichTextBox *>(QStringLiteral("rtBody"));
+    QVERIFY(body);
+    QCOMPARE(body->Text(), f.rtDoc->Text());
+    QCOMPARE(formatAt(body, 1, 0).fontWeight(), int(QFont::Bold));
+    QVERIFY(!formatAt(body, 0, 0).hasProperty(QTextFormat::ForegroundBrush));
+    QCOMPARE(formatAt(body, 1, 26).foreground().color(), QColor(0xff, 0, 0));
+}
+
+void TstFrmEditText::saveFormatted_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("begins"); // the file's first bytes
+    QTest::newRow("odt") << "out.odt" << QByteArray("PK");
+    QTest::newRow("html") << "out.html" << QByteArray("<!DOCTYPE HTML");
+    QTest::newRow("HTM in capitals") << "OUT.HTM" << QByteArray("<!DOCTYPE HTML");
+}
+
+void TstFrmEditText::saveFormatted()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, begins);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(fileName);
+
+    Fixture f;
+    f.log.answers << QStringLiteral(TELLORA_TEST_DATA "/../formats/data/formatting.odt") << path;
+    f.button("cmdOpen")->click();
+    f.button("cmdSave")->click();
+    QCOMPARE(f.log.messageKinds(), QStringList {QStringLiteral("information")});
+    QCOMPARE(f.log.messages[0].text, QStringLiteral("The file has been saved : ") + path);
+    QVERIFY(fileBytes(path).startsWith(begins));
+
+    // Read back, it is the same text with the same formatting.
+    const QString before = f.body()->Text();
+    f.log.answers << path;
+    f.button("cmdClear")->click();
+    f.button("cmdOpen")->click();
+    QCOMPARE(f.body()->Text(), before);
+    QCOMPARE(formatAt(f.body(), 1, 0).fontWeight(), int(QFont::Bold));
+    QCOMPARE(formatAt(f.body(), 1, 26).foreground().color(), QColor(0xff, 0, 0));
 }
 
 QTEST_MAIN(TstFrmEditText)

@@ -12,6 +12,8 @@ private slots:
     void kindFromLastThreeCharacters();
     void saveAcceptsOnlyTxtEndings_data();
     void saveAcceptsOnlyTxtEndings();
+    void formattedSaveKinds_data();
+    void formattedSaveKinds();
     void wordCountCaption_data();
     void wordCountCaption();
 };
@@ -28,7 +30,14 @@ void TstScriptFileKind::kindFromLastThreeCharacters_data()
     QTest::newRow("nominal: .doc") << "/home/me/speech.doc" << ScriptFileKind::WordDocument;
     QTest::newRow("nominal: capitals DOC") << "SPEECH.DOC" << ScriptFileKind::WordDocument;
     QTest::newRow("nominal: doc without a dot") << "adoc" << ScriptFileKind::WordDocument;
-    QTest::newRow("robustness: .docx is not doc") << "letter.docx" << ScriptFileKind::Unsupported;
+    QTest::newRow("robustness: .docx is not doc") << "letter.docx" << ScriptFileKind::OfficeDocument;
+    QTest::newRow("formatted: .DOCX") << "LETTER.DOCX" << ScriptFileKind::OfficeDocument;
+    QTest::newRow("formatted: docx needs its dot") << "letterdocx" << ScriptFileKind::Unsupported;
+    QTest::newRow("formatted: .odt") << "a.odt" << ScriptFileKind::OpenDocument;
+    QTest::newRow("formatted: .md") << "notes.md" << ScriptFileKind::Markdown;
+    QTest::newRow("formatted: .html") << "page.html" << ScriptFileKind::Html;
+    QTest::newRow("formatted: .Htm") << "page.Htm" << ScriptFileKind::Html;
+    QTest::newRow("formatted: dot in the folder only") << "/a.odt/notes" << ScriptFileKind::Unsupported;
     QTest::newRow("robustness: .rtf") << "letter.rtf" << ScriptFileKind::Unsupported;
     QTest::newRow("robustness: txt inside the name only") << "a.txt.bak" << ScriptFileKind::Unsupported;
     QTest::newRow("robustness: folder named .txt") << "/x.txt/file" << ScriptFileKind::Unsupported;
@@ -62,6 +71,28 @@ void TstScriptFileKind::saveAcceptsOnlyTxtEndings()
     QFETCH(QString, name);
     QFETCH(bool, accepted);
     QCOMPARE(tellora::isTextFileName(name), accepted);
+    if (accepted)
+        QCOMPARE(tellora::saveFileKind(name), tellora::SaveFileKind::Text);
+}
+
+void TstScriptFileKind::formattedSaveKinds_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<tellora::SaveFileKind>("kind");
+    QTest::newRow(".odt") << "/tmp/out.odt" << tellora::SaveFileKind::OpenDocument;
+    QTest::newRow(".ODT") << "/tmp/OUT.ODT" << tellora::SaveFileKind::OpenDocument;
+    QTest::newRow(".html") << "/tmp/out.html" << tellora::SaveFileKind::Html;
+    QTest::newRow(".htm") << "/tmp/out.htm" << tellora::SaveFileKind::Html;
+    QTest::newRow("odt needs its dot") << "/tmp/outodt" << tellora::SaveFileKind::Unsupported;
+    QTest::newRow(".docx is read, not written") << "/tmp/out.docx" << tellora::SaveFileKind::Unsupported;
+    QTest::newRow(".md is read, not written") << "/tmp/out.md" << tellora::SaveFileKind::Unsupported;
+}
+
+void TstScriptFileKind::formattedSaveKinds()
+{
+    QFETCH(QString, name);
+    QFETCH(tellora::SaveFileKind, kind);
+    QCOMPARE(tellora::saveFileKind(name), kind);
 }
 
 void TstScriptFileKind::wordCountCaption_data()
