@@ -74,4 +74,32 @@ void CommandDispatcher::changeSpeedBy(int delta)
         m_host.setSpeedValue(value - 1);
 }
 
+void CommandDispatcher::SetSpeed(int value)
+{
+    if (!m_host.marking() && value >= m_host.speedMin() && value <= m_host.speedMax())
+        m_host.setSpeedValue(value);
+}
+
+void CommandDispatcher::JumpToMarkerAt(qint32 position)
+{
+    if (m_host.marking() || position < 1 || position > m_host.markerCount())
+        return;
+    m_host.StopPrompter();
+    m_host.jumpToMarkerAt(position);
+}
+
+void CommandDispatcher::SetDirection(bool up)
+{
+    if (!m_host.marking())
+        m_host.setDirectionUp(up);
+}
+
+void CommandDispatcher::Nudge(qint16 iDir)
+{
+    // The distance of one Up or Down key press.
+    constexpr qint32 kLineDistance = 200;
+    if (!m_host.marking())
+        m_host.Scroll(iDir < 0 ? -1 : 1, kLineDistance, false);
+}
+
 } // namespace tellora

@@ -19,6 +19,16 @@ public:
     // and Right do, marking mode or not.
     void changeSpeedBy(int delta);
 
+    // The operations a remote control adds, ignored while marking like every command but
+    // "Exit". A speed outside the slider's range or a marker that does not exist does
+    // nothing; the caller checks them first to say why.
+    void SetSpeed(int value);
+    void JumpToMarkerAt(qint32 position); // stops the prompter, then Jump To with it chosen
+    void SetDirection(bool up);
+    void Nudge(qint16 iDir); // as Up (-1) and Down (+1)
+
+    const CommandHost &host() const { return m_host; }
+
 private:
     CommandHost &m_host;
 };

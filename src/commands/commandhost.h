@@ -47,6 +47,9 @@ public:
     virtual void cancelMarking() = 0;
     virtual void UnmarkMarker() = 0;
     virtual void JumpToMarker() = 0;
+    // Jump To with the marker at this 1-based position chosen, without the dialog.
+    virtual void jumpToMarkerAt(qint32 position) = 0;
+    virtual qint32 markerCount() const = 0;
     virtual void ClearAllMarkers() = 0;
 };
 

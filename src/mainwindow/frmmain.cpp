@@ -97,11 +97,14 @@ FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
     connect(m_ui.cmdMark, &QPushButton::clicked, this, [this] {
         m_markingWorkflow.cmdMark_Click();
         m_surface->refresh();
+        emit prompterStateChanged();
     });
     connect(m_ui.cmdCancel, &QPushButton::clicked, this, [this] {
         m_markingWorkflow.cmdCancel_Click();
         m_surface->refresh();
+        emit prompterStateChanged();
     });
+    connect(m_ui.optUp, &QAbstractButton::toggled, this, &FrmMain::prompterStateChanged);
     m_ui.txtFocus->installEventFilter(this);
     m_ui.picBack->installEventFilter(this);
     m_handles = new ReadingLineHandles(this, m_ui.picBack, m_ui.picMove, m_ui.picResize, m_ui.picLine, this);
@@ -291,6 +294,7 @@ void FrmMain::ToggleFullScreen(bool bOn)
         SetWindowStateCode(this, m_savedWindowState);
     }
     resizeHandling();
+    emit prompterStateChanged();
 }
 
 // Each entry that can move the script or the band shows the result at once.
@@ -377,7 +381,11 @@ void FrmMain::keyDown(QKeyEvent *event, bool fromPicBack)
 }
 
 // A new speed makes the next refresh take the time-left reference afresh.
-void FrmMain::sldSpeed_Change() { SetTag(m_ui.lblToGo, QStringLiteral("0")); }
+void FrmMain::sldSpeed_Change()
+{
+    SetTag(m_ui.lblToGo, QStringLiteral("0"));
+    emit prompterStateChanged();
+}
 
 void FrmMain::picBack_Click()
 {
@@ -457,14 +465,17 @@ void FrmMain::setTickEnabled(bool enabled)
         m_timTick->start();
     else
         m_timTick->stop();
+    emit prompterStateChanged();
 }
 
 // The readouts are refreshed every millisecond while running: an unchanged value must
 // not cost a repaint.
 void FrmMain::setProgress(float percent)
 {
-    if (m_ui.prgDoc->Value() != percent)
-        m_ui.prgDoc->SetValue(percent);
+    if (m_ui.prgDoc->Value() == percent)
+        return;
+    m_ui.prgDoc->SetValue(percent);
+    emit prompterStateChanged();
 }
 
 QString FrmMain::timeLeftTag() const { return Tag(m_ui.lblToGo); }
@@ -481,6 +492,7 @@ void FrmMain::setTimeLeftCaption(const QString &caption)
     if (needed > m_ui.lblToGo->width())
         SetWidth(m_ui.lblToGo, pixelsToTwips(needed));
     m_ui.lblToGo->repaint();
+    emit prompterStateChanged();
 }
 
 // --- MarkingHost ----------------------------------------------------------------------
@@ -543,10 +555,33 @@ void FrmMain::ShowHelp() { ShowHelpPage(this); }
 void FrmMain::closeWindow() { close(); }
 void FrmMain::cycleMirror() { m_display->cycleMirror(); }
 void FrmMain::showDisplayPanel() { m_display->showPanel(); }
-void FrmMain::BeginMarking() { m_markingWorkflow.BeginMarking(); }
-void FrmMain::cancelMarking() { m_markingWorkflow.cmdCancel_Click(); }
-void FrmMain::UnmarkMarker() { m_markingWorkflow.UnmarkMarker(); }
+
+// Each changes the marking mode or the markers, which a remote shows.
+void FrmMain::BeginMarking()
+{
+    m_markingWorkflow.BeginMarking();
+    emit prompterStateChanged();
+}
+
+void FrmMain::cancelMarking()
+{
+    m_markingWorkflow.cmdCancel_Click();
+    emit prompterStateChanged();
+}
+
+void FrmMain::UnmarkMarker()
+{
+    m_markingWorkflow.UnmarkMarker();
+    emit prompterStateChanged();
+}
+
 void FrmMain::JumpToMarker() { m_markingWorkflow.JumpToMarker(); }
-void FrmMain::ClearAllMarkers() { m_markingWorkflow.ClearAllMarkers(); }
+void FrmMain::jumpToMarkerAt(qint32 position) { m_markingWorkflow.jumpTo(position); }
+
+void FrmMain::ClearAllMarkers()
+{
+    m_markingWorkflow.ClearAllMarkers();
+    emit prompterStateChanged();
+}
 
 } // namespace tellora

@@ -51,6 +51,8 @@ public:
     bool fullScreen() const override { return m_fullScreen; }
     bool marking() const override { return m_markingWorkflow.marking(); }
     const Appearance &appearance() const { return m_appearance; }
+    // Every command source other than the toolbar and keys (the remote) goes through it.
+    CommandDispatcher &dispatcher() { return m_dispatcher; }
 
     // Loads a .txt or .doc script as the editor's Open File and Done would, lays the
     // window out and shows the script from its start. Empty on success, else the
@@ -88,6 +90,11 @@ public:
     qint32 foreColor() const override { return m_appearance.foreColor; }
     void updateProgress(bool bSmooth) override;
     QWidget *dialogOwner() override { return this; }
+
+signals:
+    // Something a remote shows may have changed: running, speed, direction, progress,
+    // time left, marking, full screen or the markers.
+    void prompterStateChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -131,6 +138,8 @@ private:
     void UnmarkMarker() override;
     void JumpToMarker() override;
     void ClearAllMarkers() override;
+    void jumpToMarkerAt(qint32 position) override;
+    qint32 markerCount() const override { return m_markers.Count(); }
 
     SteadyClock m_steadyClock;
     const MillisecondClock *m_clock; // the engine's: the steady clock or the tests' own

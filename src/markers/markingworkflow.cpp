@@ -130,6 +130,11 @@ void MarkingWorkflow::JumpToMarker()
     const qint32 i = SelectMarker(tr("Jump To"));
     if (i < 0)
         return;
+    jumpTo(i);
+}
+
+void MarkingWorkflow::jumpTo(qint32 i)
+{
     const CMarkers::Record m = m_host.markers().Item(i);
     RichTextBox &rtDoc = *m_host.documentBox();
 

@@ -24,6 +24,8 @@ public:
     void cmdCancel_Click();
     void UnmarkMarker();
     void JumpToMarker();
+    // Jump To's steps once the marker at 1-based position i is chosen.
+    void jumpTo(qint32 i);
     void ClearAllMarkers();
     qint32 SelectMarker(const QString &sAction);
 

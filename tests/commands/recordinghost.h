@@ -60,4 +60,10 @@ public:
     void UnmarkMarker() override { log << QStringLiteral("UnmarkMarker"); }
     void JumpToMarker() override { log << QStringLiteral("JumpToMarker"); }
     void ClearAllMarkers() override { log << QStringLiteral("ClearAllMarkers"); }
+    void jumpToMarkerAt(qint32 position) override
+    {
+        log << QStringLiteral("jumpToMarkerAt(%1)").arg(position);
+    }
+    qint32 markerCount() const override { return markers; }
+    qint32 markers = 0;
 };

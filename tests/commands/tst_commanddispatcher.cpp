@@ -18,6 +18,8 @@ private slots:
     void markingModeIgnoresAllButExit_data();
     void markingModeIgnoresAllButExit();
     void tableHasFourteenDistinctCommands();
+    void remoteOperations_data();
+    void remoteOperations();
 };
 
 void TestCommandDispatcher::runCommand_data()
@@ -83,6 +85,54 @@ void TestCommandDispatcher::speedBounds()
     host.speed = speed;
     CommandDispatcher dispatcher(host);
     dispatcher.RunCommand(key);
+    QCOMPARE(host.log, expected);
+}
+
+void TestCommandDispatcher::remoteOperations_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("argument");
+    QTest::addColumn<bool>("marking");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("nominal: speed set") << "SetSpeed" << 9 << false << QStringList {"speed=9"};
+    QTest::newRow("nominal: speed set to Max") << "SetSpeed" << 16 << false << QStringList {"speed=16"};
+    QTest::newRow("robustness: speed above Max") << "SetSpeed" << 17 << false << QStringList {};
+    QTest::newRow("robustness: speed below Min") << "SetSpeed" << 0 << false << QStringList {};
+    QTest::newRow("nominal: jump stops, then jumps")
+        << "JumpToMarkerAt" << 2 << false << QStringList {"StopPrompter", "jumpToMarkerAt(2)"};
+    QTest::newRow("robustness: jump past the last marker")
+        << "JumpToMarkerAt" << 3 << false << QStringList {};
+    QTest::newRow("robustness: jump to position 0") << "JumpToMarkerAt" << 0 << false << QStringList {};
+    QTest::newRow("nominal: direction") << "SetDirection" << 1 << false << QStringList {"optUp"};
+    QTest::newRow("nominal: nudge forward is a Down key")
+        << "Nudge" << 1 << false << QStringList {"Scroll(1,200,False)"};
+    QTest::newRow("nominal: nudge back is an Up key")
+        << "Nudge" << -1 << false << QStringList {"Scroll(-1,200,False)"};
+    QTest::newRow("nominal: marking ignores a speed") << "SetSpeed" << 9 << true << QStringList {};
+    QTest::newRow("nominal: marking ignores a jump") << "JumpToMarkerAt" << 1 << true << QStringList {};
+    QTest::newRow("nominal: marking ignores a direction") << "SetDirection" << 1 << true << QStringList {};
+    QTest::newRow("nominal: marking ignores a nudge") << "Nudge" << 1 << true << QStringList {};
+}
+
+void TestCommandDispatcher::remoteOperations()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, argument);
+    QFETCH(bool, marking);
+    QFETCH(QStringList, expected);
+    RecordingHost host;
+    host.isMarking = marking;
+    host.markers = 2;
+    CommandDispatcher dispatcher(host);
+    if (operation == QLatin1String("SetSpeed"))
+        dispatcher.SetSpeed(argument);
+    else if (operation == QLatin1String("JumpToMarkerAt"))
+        dispatcher.JumpToMarkerAt(argument);
+    else if (operation == QLatin1String("SetDirection"))
+        dispatcher.SetDirection(argument != 0);
+    else
+        dispatcher.Nudge(qint16(argument));
     QCOMPARE(host.log, expected);
 }
 
