@@ -1,5 +1,6 @@
 #include "display/scriptsurface.h"
 #include "mainwindow/frmmain.h"
+#include "remote/remotecontrol.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -35,6 +36,22 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(
         QStringLiteral("FILE"), QCoreApplication::translate("main", "A script to show: a .txt or .doc file."),
         QStringLiteral("[FILE]"));
+    const QCommandLineOption remoteOption(
+        QStringLiteral("remote"),
+        QCoreApplication::translate(
+            "main",
+            "Turn the remote control on at HOST:PORT, e.g. 127.0.0.1:8765 (port 0: any "
+            "free port). The address to open is printed."),
+        QStringLiteral("HOST:PORT"));
+    const QCommandLineOption tokenOption(
+        QStringLiteral("remote-token"),
+        QCoreApplication::translate(
+            "main",
+            "The access code for --remote (or set TELLORA_REMOTE_TOKEN, which stays out "
+            "of the process list); without either, the kept code."),
+        QStringLiteral("TOKEN"));
+    parser.addOption(remoteOption);
+    parser.addOption(tokenOption);
     parser.process(app);
 
     const QStringList files = parser.positionalArguments();
@@ -46,6 +63,21 @@ int main(int argc, char *argv[])
     tellora::FrmMain frmMain;
     if (parser.isSet(frameStats))
         frmMain.surface()->setFrameStats(QStringLiteral("operator"));
+    tellora::RemoteControl remote(frmMain);
+    if (parser.isSet(remoteOption)) {
+        QString error;
+        const QByteArray token = parser.isSet(tokenOption) ? parser.value(tokenOption).toUtf8()
+                                                           : qgetenv("TELLORA_REMOTE_TOKEN");
+        if (!remote.startFromCommandLine(parser.value(remoteOption), token, &error)) {
+            fputs(qPrintable(QCoreApplication::translate("main", "Remote control: %1\n").arg(error)), stderr);
+            return 1;
+        }
+        // Tools started with port 0 read the address from here.
+        fputs(
+            qPrintable(QCoreApplication::translate("main", "Remote control: %1\n").arg(remote.pageAddress())),
+            stdout);
+        fflush(stdout);
+    }
     if (!files.isEmpty()) {
         // A script that cannot be read is reported; the prompter starts empty.
         frmMain.openScript(files.constFirst());
