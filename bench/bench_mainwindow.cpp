@@ -6,9 +6,11 @@
 #include "core/millisecondclock.h"
 #include "mainwindow/frmmain.h"
 #include "platform/richtextbox.h"
+#include "platform/textdecoding.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -153,8 +155,92 @@ void BM_BareQt_CloneIntoSecondEditor(benchmark::State &state)
     }
 }
 
+// A script file of about `bytes` bytes of prose in lines of about 60 characters.
+QString scriptFile(const QTemporaryDir &dir, qint64 bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("script-%1.txt").arg(bytes));
+    QFile file(path);
+    if (file.exists())
+        return path;
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    const QByteArray line
+        = QByteArrayLiteral("The presenter reads this line of the script aloud at an ev\r\n");
+    for (qint64 written = 0; written < bytes; written += line.size())
+        file.write(line);
+    return path;
+}
+
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A script named on the command line: from the shown window to the script laid out and
+// drawn, beside a bare QTextEdit of the same size reading and showing the same file.
+void BM_OpenScriptInShownWindow(benchmark::State &state)
+{
+    const QString path = scriptFile(scratch(), state.range(0));
+    FixedClock clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<FrmMain>(&clock);
+        window->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        window->openScript(path);
+        window->repaint();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_BareQt_OpenScriptInShownEdit(benchmark::State &state)
+{
+    const QString path = scriptFile(scratch(), state.range(0));
+    FixedClock clock;
+    int width = 0;
+    int height = 0;
+    QFont font;
+    {
+        // The same wrapping width and height as the prompter's script.
+        FrmMain window(&clock);
+        window.show();
+        QApplication::processEvents();
+        const auto *doc = window.findChild<RichTextBox *>(QStringLiteral("rtDoc"));
+        width = doc->pixelRect().width();
+        font = doc->qtFont();
+        height = window.height();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto edit = std::make_unique<QTextEdit>();
+        edit->setReadOnly(true);
+        edit->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        edit->setLineWrapColumnOrWidth(width);
+        edit->resize(width, height);
+        edit->setFont(font);
+        edit->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(path));
+        edit->setPlainText(decodeText(file.readAll()));
+        benchmark::DoNotOptimize(edit->document()->documentLayout()->documentSize());
+        edit->repaint();
+        state.PauseTiming();
+        edit.reset();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenScriptInShownWindow)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareQt_OpenScriptInShownEdit)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EnterMarking_FirstTime)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareQt_CloneIntoSecondEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ArrangeControls_SameWidth)->Unit(benchmark::kMicrosecond);

@@ -107,10 +107,17 @@ public:
     CMarkers oMarkers;
 };
 
+// The hosts hold widgets, so they must go before the application object does: main()
+// empties this map before it returns (a function-local static would be destroyed after).
+std::map<int, std::unique_ptr<BenchHost>> &hosts()
+{
+    static std::map<int, std::unique_ptr<BenchHost>> map;
+    return map;
+}
+
 BenchHost &host(int size)
 {
-    static std::map<int, std::unique_ptr<BenchHost>> hosts;
-    auto &slot = hosts[size];
+    auto &slot = hosts()[size];
     if (!slot)
         slot = std::make_unique<BenchHost>(size);
     return *slot;
@@ -266,5 +273,6 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    hosts().clear();
     return 0;
 }

@@ -79,7 +79,8 @@ int main(int argc, char *argv[])
         fflush(stdout);
     }
     if (!files.isEmpty()) {
-        // A script that cannot be read is reported; the prompter starts empty.
+        // Loaded once the window is on screen; a script that cannot be read is reported
+        // and the prompter starts empty.
         frmMain.openScript(files.constFirst());
     }
     frmMain.show();

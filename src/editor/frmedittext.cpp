@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace tellora {
 
@@ -41,14 +42,8 @@ constexpr float kOpenLeft = 450, kSaveLeft = 1740, kClearLeft = 3030, kCancelLef
 // The script's text colour, held as decimal text in the Tag.
 qint32 ScriptColour(const RichTextBox *doc) { return toInt32(doc->Tag()).value_or(0); }
 
-// Gives every character the script's text colour and leaves no selection.
-void RecolourScript(RichTextBox *doc)
-{
-    doc->SetSelStart(0);
-    doc->SetSelLength(doc->TextLength());
-    doc->SetSelColor(ScriptColour(doc));
-    doc->SetSelLength(0);
-}
+// The script's text in its text colour, in one edit; no selection.
+void SetScript(RichTextBox *doc, const QString &text) { doc->SetTextInColour(text, ScriptColour(doc)); }
 
 // A formatted script: every character without a colour of its own gets the script's.
 void SetFormattedScript(RichTextBox *doc, QTextDocument &content)
@@ -307,8 +302,7 @@ void FrmEditText::cmdDone_Click()
             const std::unique_ptr<QTextDocument> content(rtBody->document()->clone());
             SetFormattedScript(rtDoc, *content);
         } else {
-            rtDoc->SetText(text);
-            RecolourScript(rtDoc);
+            SetScript(rtDoc, text);
         }
     }
     ShowWordCount(lblWords, text);
@@ -320,18 +314,19 @@ QString FrmEditText::loadScriptInto(const QString &path, RichTextBox *doc, QLabe
     if (!doc)
         return {};
     const WaitCursor busy;
+    QString text;
     switch (scriptFileKind(path)) {
     case ScriptFileKind::Text: {
-        const QString error = doc->LoadFile(path);
+        const QString error = RichTextBox::ReadTextFile(path, &text);
         if (!error.isEmpty())
             return error;
         break;
     }
     case ScriptFileKind::WordDocument: {
-        const WordDocumentText document = ReadWordDocument(path);
+        WordDocumentText document = ReadWordDocument(path);
         if (!document.error.isEmpty())
             return document.error;
-        doc->SetText(document.text);
+        text = std::move(document.text);
         break;
     }
     case ScriptFileKind::OfficeDocument:
@@ -349,7 +344,7 @@ QString FrmEditText::loadScriptInto(const QString &path, RichTextBox *doc, QLabe
     case ScriptFileKind::Unsupported:
         return message(editormessages::kUnsupportedType).arg(path);
     }
-    RecolourScript(doc);
+    SetScript(doc, text);
     ShowWordCount(words, doc->Text());
     return {};
 }

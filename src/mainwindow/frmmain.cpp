@@ -36,6 +36,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
+
+#include <utility>
 
 namespace tellora {
 
@@ -184,6 +187,26 @@ void FrmMain::showEvent(QShowEvent *event)
     m_ui.picBack->setFocus();
     if (!m_store.lastError().isEmpty())
         QTimer::singleShot(0, this, &FrmMain::tellStoreFailure);
+    if (!m_pendingScript.isEmpty())
+        QTimer::singleShot(0, this, [this] { openPendingScript(0); });
+}
+
+// The window is drawn before the script is read, so the user sees it at once and the
+// script is laid out at the width it is shown at.
+void FrmMain::openPendingScript(int attempt)
+{
+    constexpr int kExposeWaitMs = 10;
+    constexpr int kExposeAttempts = 50; // half a second, then load regardless
+    if (m_closing)
+        return;
+    const QWindow *handle = windowHandle();
+    if (handle && !handle->isExposed() && attempt < kExposeAttempts) {
+        QTimer::singleShot(kExposeWaitMs, this, [this, attempt] { openPendingScript(attempt + 1); });
+        return;
+    }
+    repaint();
+    const QString path = std::exchange(m_pendingScript, QString());
+    openScript(path);
 }
 
 void FrmMain::resizeEvent(QResizeEvent *event)
@@ -395,6 +418,10 @@ void FrmMain::picBack_Click()
 
 QString FrmMain::openScript(const QString &path)
 {
+    if (!m_shown) {
+        m_pendingScript = path;
+        return {};
+    }
     StopPrompter();
     const QString error = FrmEditText::loadScriptInto(path, m_ui.rtDoc, m_ui.lblWords);
     if (!error.isEmpty()) {

@@ -56,8 +56,12 @@ public:
 
     // Loads a .txt or .doc script as the editor's Open File and Done would, lays the
     // window out and shows the script from its start. Empty on success, else the
-    // message (which has been shown to the user).
+    // message (which has been shown to the user). Before the window is first shown the
+    // script is only noted, and loaded once the window is on screen: laid out at a width
+    // the window never has, a long script can take hours.
     QString openScript(const QString &path);
+    // True while a script named before the window showed has not been loaded yet.
+    bool scriptPending() const { return !m_pendingScript.isEmpty(); }
 
     // The prompter area as painted each display frame (script, band, mirror).
     ScriptSurface *surface() const { return m_surface; }
@@ -115,6 +119,7 @@ private:
     void picBack_Click();
     void sldSpeed_Change();
     void tellStoreFailure();
+    void openPendingScript(int attempt);
 
     // CommandHost
     void StartPrompter() override;
@@ -168,6 +173,7 @@ private:
     bool m_closing = false;
     bool m_storeFailureTold = false;
     bool m_picBackPressed = false;
+    QString m_pendingScript;
 };
 
 } // namespace tellora

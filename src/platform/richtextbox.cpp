@@ -173,6 +173,31 @@ void RichTextBox::SetText(const QString &text)
     markLinesDirty();
 }
 
+void RichTextBox::SetTextInColour(const QString &text, qint32 colour)
+{
+    detachSnapshot();
+    QTextCharFormat format;
+    format.setForeground(toQColor(colour));
+    // Without a page size Qt lays nothing out while the text goes in; giving the size
+    // back then starts one fresh layout of the whole script, the same lazy layout a new
+    // QTextEdit text gets. An edit over laid-out text instead re-lays the whole range at
+    // once, which grows far faster than the text and never returns on a very tall one.
+    const QSizeF pageSize = m_doc->pageSize();
+    const bool undo = m_doc->isUndoRedoEnabled();
+    m_doc->setUndoRedoEnabled(false);
+    m_doc->setPageSize(QSizeF());
+    m_doc->clear();
+    QTextCursor cursor(m_doc.get());
+    cursor.beginEditBlock();
+    cursor.insertText(normaliseBreaks(text), format);
+    cursor.endEditBlock();
+    m_doc->setPageSize(pageSize);
+    m_doc->setUndoRedoEnabled(undo);
+    // The cursor typed with goes back to the start, as after SetText.
+    setCursorQuietly(QTextCursor(m_doc.get()));
+    markLinesDirty();
+}
+
 qint32 RichTextBox::TextLength() const
 {
     // Each block separator is one document position but two characters (CR LF) of Text().
@@ -378,6 +403,15 @@ qint32 RichTextBox::GetLineFromChar(qint32 position) const
 
 QString RichTextBox::LoadFile(const QString &path)
 {
+    QString text;
+    const QString error = ReadTextFile(path, &text);
+    if (error.isEmpty())
+        SetText(text);
+    return error;
+}
+
+QString RichTextBox::ReadTextFile(const QString &path, QString *text)
+{
     const QString shown = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
@@ -396,7 +430,7 @@ QString RichTextBox::LoadFile(const QString &path)
         return tr("The file \"%1\" could not be read: %2").arg(shown, file.errorString());
     if (looksBinary(bytes))
         return tr("The file \"%1\" does not contain plain text.").arg(shown);
-    SetText(decodeText(bytes));
+    *text = decodeText(bytes);
     return {};
 }
 

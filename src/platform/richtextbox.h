@@ -71,6 +71,10 @@ public:
     // Plain text, lines separated by CR LF. Setting it replaces the content.
     QString Text() const;
     void SetText(const QString &text);
+    // Replaces the content with text all in one colour (colourvalue.h convention), in one
+    // edit: colouring a laid-out script afterwards costs a second pass over it, and on a
+    // very tall layout Qt does not return from that pass.
+    void SetTextInColour(const QString &text, qint32 colour);
     // Length of Text() in selection-position units.
     qint32 TextLength() const;
 
@@ -98,6 +102,8 @@ public:
 
     // Empty on success; otherwise a sentence for the user. The content is unchanged on failure.
     QString LoadFile(const QString &path);
+    // What LoadFile would show, read into `text` without touching any box.
+    static QString ReadTextFile(const QString &path, QString *text);
 
     BoxFont Font() const;
     void SetFont(const BoxFont &font);

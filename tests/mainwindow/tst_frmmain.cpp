@@ -85,6 +85,7 @@ private slots:
     void helpOpensThePage();
     void idleTicksRepaintNothing();
     void droppedScriptIsLoaded();
+    void scriptNamedBeforeShowLoadsOnceShown();
     void longTimeLeftIsNotCutOff();
     void minimiseAndRestoreWhileRunning();
     void escWhileRunningClosesEverything();
@@ -540,6 +541,33 @@ void TestFrmMain::droppedScriptIsLoaded()
     refused.setAccepted(false);
     QCoreApplication::sendEvent(m_window.get(), &refused);
     QVERIFY(!refused.isAccepted());
+}
+
+void TestFrmMain::scriptNamedBeforeShowLoadsOnceShown()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("speech.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(longScript(300).toUtf8());
+    file.close();
+
+    // As on the command line: named before the window shows, laid out only once shown.
+    FrmMain window(&m_clock);
+    auto *rtDoc = requireControl<RichTextBox>(window, "rtDoc");
+    QCOMPARE(window.openScript(path), QString());
+    QVERIFY(window.scriptPending());
+    QCOMPARE(rtDoc->TextLength(), 0);
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!window.scriptPending());
+    QVERIFY(rtDoc->Text().startsWith(QStringLiteral("Line 1 of the script")));
+    const auto *picBack = requireControl<QWidget>(window, "picBack");
+    QCOMPARE(qRound(rtDoc->document()->pageSize().width()), picBack->width());
+    QVERIFY(window.documentHeight() > window.viewportHeight());
+    QCOMPARE(window.documentTop(), 0.0f);
+    QCOMPARE(requireControl<QLabel>(window, "lblWords")->text(), QStringLiteral(" 2701 Words"));
 }
 
 void TestFrmMain::longTimeLeftIsNotCutOff()

@@ -109,6 +109,7 @@ private slots:
     void selectionIsClamped_data();
     void selectionIsClamped();
     void selColorColoursOnlyTheSelection();
+    void textInColourReplacesLaidOutText();
     void copyIsIndependentOfLaterChanges();
     void sharedDocumentIsTheSameDocument();
     void sharedEarlyKeepsTheLendersWrapping();
@@ -314,6 +315,37 @@ void TstRichTextBox::lineCountFollowsWrapping()
 
     s.box->SetWidth(script.widthFor(*s.box, 10));
     QCOMPARE(s.box->GetLineFromChar(end), paragraphs * 3 - 1);
+}
+
+void TstRichTextBox::textInColourReplacesLaidOutText()
+{
+    Scene s;
+    const WrappingScript script;
+    if (!QFontDatabase::isFixedPitch(script.font.name))
+        QSKIP("no fixed-pitch font installed");
+    s.box->SetFont(script.font);
+    s.box->SetWidth(script.widthFor(*s.box, 6));
+    s.box->SetText(kScript);
+    s.box->SetSelStart(3);
+    s.box->SetSelLength(4);
+    s.box->GetLineFromChar(s.box->TextLength()); // laid out, as a shown script is
+    const QSizeF pageSize = s.box->document()->pageSize();
+
+    s.box->SetTextInColour(script.text, rgbValue(0, 128, 0));
+    QCOMPARE(s.box->Text(), script.text);
+    QCOMPARE(s.box->SelLength(), 0);
+    QCOMPARE(s.box->document()->pageSize(), pageSize); // wraps at the box's width again
+    QCOMPARE(s.box->GetLineFromChar(s.box->TextLength()), WrappingScript::kParagraphs * 5 - 1);
+    const QString plain = s.box->document()->toPlainText();
+    for (int i = 0; i < plain.size(); ++i) {
+        if (plain.at(i) != QChar::ParagraphSeparator && plain.at(i) != QLatin1Char('\n'))
+            QCOMPARE(foregroundAt(*s.box, i), QColor(0, 128, 0));
+    }
+
+    // The editing box can still undo what is typed afterwards.
+    Scene editor(RichTextBox::Mode::Editable);
+    editor.box->SetTextInColour(QStringLiteral("abc"), rgbValue(0, 0, 0));
+    QVERIFY(editor.box->document()->isUndoRedoEnabled());
 }
 
 void TstRichTextBox::lineCountRightAfterSetText()
