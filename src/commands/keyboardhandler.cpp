@@ -4,6 +4,7 @@
 #include "commands/commandhost.h"
 #include "commands/commandtable.h"
 #include "commands/virtualkeys.h"
+#include "core/scrollengine.h"
 
 namespace tellora {
 
@@ -11,7 +12,7 @@ namespace {
 // Scroll distances as speed values: 3 x value + 5 twips.
 constexpr qint32 kLineDistance = 200;
 constexpr qint32 kPageDistance = 1000;
-constexpr qint32 kWholeScript = 10000000; // beyond any script: the engine stops at the end
+constexpr qint32 kWholeScript = ScrollEngine::kWholeScript; // the engine goes to the very end
 } // namespace
 
 KeyboardHandler::KeyboardHandler(CommandHost &host, CommandDispatcher &dispatcher)

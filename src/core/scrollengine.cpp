@@ -5,6 +5,7 @@
 #include "core/readouts.h"
 #include "core/rounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -41,6 +42,20 @@ ScrollEngine::ScrollEngine(PrompterView &view, const MillisecondClock &clock) : 
 {
 }
 
+// Where the document is: this engine's own sum while nobody else has moved it (the view
+// then holds that sum rounded to a float), otherwise what the view says.
+double ScrollEngine::startingTop() const
+{
+    const float shown = m_view.documentTop();
+    return float(m_top) == shown ? m_top : double(shown);
+}
+
+void ScrollEngine::moveTo(double top)
+{
+    m_top = top;
+    m_view.setDocumentTop(float(top));
+}
+
 void ScrollEngine::Scroll(qint16 iDir, qint32 lVal, bool bSmooth)
 {
     qint32 step = stepFor(lVal);
@@ -50,22 +65,30 @@ void ScrollEngine::Scroll(qint16 iDir, qint32 lVal, bool bSmooth)
     if (document == viewport)
         return; // a static document ignores every move and keeps its readouts
 
-    const double scrolled = std::fabs(double(m_view.documentTop()));
+    double top = startingTop();
+    const double scrolled = std::fabs(top);
+    const qint32 range = roundToInt32(double(document) - double(viewport));
+    if (!bSmooth && lVal >= kWholeScript) {
+        // To the very end or start: a script can be taller than the largest step.
+        if (iDir == 1)
+            step = std::max(step, roundToInt32(double(range) - scrolled));
+        else if (iDir == -1)
+            step = std::max(step, roundToInt32(scrolled));
+    }
     if (iDir == -1 && scrolled < double(step))
         step = roundToInt32(scrolled); // ends exactly at the start
-    if (iDir == 1) {
-        const qint32 range = roundToInt32(double(document) - double(viewport));
-        // May give 0, or a negative step when the document lies beyond its range.
-        if (scrolled + double(step) > double(range))
-            step = roundToInt32(double(range) - scrolled);
-    }
+    // May give 0, or a negative step when the document lies beyond its range.
+    if (iDir == 1 && scrolled + double(step) > double(range))
+        step = roundToInt32(double(range) - scrolled);
 
     if (bSmooth) {
         const qint16 count = smoothCount(step);
-        for (qint16 i = 0; i < count; ++i)
-            m_view.setDocumentTop(float(double(m_view.documentTop()) - double(iDir)));
+        for (qint16 i = 0; i < count; ++i) {
+            top -= double(iDir);
+            moveTo(top);
+        }
     } else {
-        m_view.setDocumentTop(float(double(m_view.documentTop()) - double(iDir) * double(step)));
+        moveTo(top - double(iDir) * double(step));
     }
 
     UpdateProgress(m_view, bSmooth);

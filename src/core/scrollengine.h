@@ -26,12 +26,22 @@ public:
     quint32 lastTick() const { return m_lastTick; }
 
     static constexpr quint32 kStepIntervalMs = 20;
+    // A jump of this speed value (the keys End and Home) goes to the end or the start
+    // however tall the script is, not only its 3 x value + 5 twips.
+    static constexpr qint32 kWholeScript = 10000000;
 
 private:
+    double startingTop() const;
+    void moveTo(double top);
+
     PrompterView &m_view;
     const MillisecondClock &m_clock;
     bool m_running = false;
     quint32 m_lastTick = 0;
+    // The document's top as this engine last set it, in twips. The view holds it as a
+    // 32-bit float, which past 2^24 twips (about 1.1 million pixels) can no longer change
+    // by one twip; the one-twip steps are summed here instead.
+    double m_top = 0;
 };
 
 } // namespace tellora

@@ -12,6 +12,8 @@ private slots:
     void scroll_data();
     void scroll();
     void smoothMovesOneTwipPerAssignment();
+    void runningFarDownStillMoves_data();
+    void runningFarDownStillMoves();
     void tickThrottle_data();
     void tickThrottle();
     void tickUsesDirectionAndSpeedOfTheMoment();
@@ -44,6 +46,13 @@ void TestScrollEngine::scroll_data()
         << 16000.f << 0.f << 1 << 10000000 << false << -10000.f << true;
     QTest::newRow("limit: huge backward jump stops at 0")
         << 16000.f << -5000.f << -1 << 10000000 << false << 0.f << true;
+    // Taller than the largest step (3 x 10000000 + 5 twips): End and Home still arrive.
+    QTest::newRow("tall script: huge forward jump reaches -R")
+        << 2e8f << 0.f << 1 << 10000000 << false << -199994000.f << true;
+    QTest::newRow("tall script: huge backward jump reaches 0")
+        << 2e8f << -1.5e8f << -1 << 10000000 << false << 0.f << true;
+    QTest::newRow("tall script: a page jump keeps its length")
+        << 2e8f << -1.5e8f << -1 << 1000 << false << -149996992.f << true;
     QTest::newRow("limit: backward 605 with S = 300 ends at 0")
         << 16000.f << -300.f << -1 << 200 << false << 0.f << true;
     QTest::newRow("limit: backward at the start, smooth") << 16000.f << 0.f << -1 << 1 << true << 0.f << true;
@@ -109,6 +118,43 @@ void TestScrollEngine::smoothMovesOneTwipPerAssignment()
     view.topAssignments.clear();
     engine.Scroll(1, 2, false);
     QCOMPARE(view.topAssignments, QList<float> {-62.f});
+}
+
+void TestScrollEngine::runningFarDownStillMoves_data()
+{
+    QTest::addColumn<float>("T");
+    QTest::addColumn<bool>("up");
+
+    // A float cannot step by one twip from these tops: 2^24 twips is about 1.1 M pixels.
+    QTest::newRow("forward past 2^24 twips") << -20000000.f << true;
+    QTest::newRow("forward past 2^25 twips") << -40000000.f << true;
+    QTest::newRow("backward past 2^25 twips") << -40000000.f << false;
+}
+
+void TestScrollEngine::runningFarDownStillMoves()
+{
+    QFETCH(float, T);
+    QFETCH(bool, up);
+
+    FakePrompterView view;
+    FakeClock clock;
+    view.D = 1e8f;
+    view.T = T;
+    view.up = up;
+    ScrollEngine engine(view, clock);
+    engine.StartPrompter();
+    // Three seconds at speed 1: 150 steps of 8 twips.
+    for (int step = 1; step <= 150; ++step) {
+        clock.ms = quint32(step) * 20;
+        engine.Tick();
+    }
+    QCOMPARE(view.T, T + (up ? -1200.f : 1200.f));
+
+    // Moved by someone else (a marker jump), the engine goes on from there.
+    view.T = -50000000.f;
+    clock.ms += 20;
+    engine.Tick();
+    QCOMPARE(view.T, up ? -50000008.f : -49999992.f);
 }
 
 void TestScrollEngine::tickThrottle_data()
