@@ -52,6 +52,11 @@ int main(int argc, char *argv[])
         QStringLiteral("TOKEN"));
     parser.addOption(remoteOption);
     parser.addOption(tokenOption);
+    const QCommandLineOption output(
+        QStringLiteral("output"),
+        QCoreApplication::translate("main", "Open the talent output on the screen named SCREEN at start."),
+        QStringLiteral("SCREEN"));
+    parser.addOption(output);
     parser.process(app);
 
     const QStringList files = parser.positionalArguments();
@@ -78,6 +83,7 @@ int main(int argc, char *argv[])
             stdout);
         fflush(stdout);
     }
+    frmMain.setOutputScreenAtStart(parser.value(output));
     if (!files.isEmpty()) {
         // Loaded once the window is on screen; a script that cannot be read is reported
         // and the prompter starts empty.

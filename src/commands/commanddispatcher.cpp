@@ -56,6 +56,8 @@ void CommandDispatcher::RunCommand(const QString &key)
         changeSpeedBy(1);
     } else if (key == QLatin1String(kSpeedDown)) {
         changeSpeedBy(-1);
+    } else if (key == QLatin1String(kTalentOutput)) {
+        m_host.toggleTalentOutput();
     } else if (key == QLatin1String(kExit)) {
         m_host.closeWindow();
     } else if (key == QLatin1String(kMirror)) {

@@ -41,6 +41,8 @@ public:
     // The prompter area's next mirror mode; the Display panel, shown and raised.
     virtual void cycleMirror() = 0;
     virtual void showDisplayPanel() = 0;
+    // Opens the talent output on its screen, or closes it.
+    virtual void toggleTalentOutput() = 0;
 
     // The marking workflow.
     virtual void BeginMarking() = 0;

@@ -25,6 +25,8 @@ inline constexpr char kExit[] = "Exit";
 // Not on the toolbar: the next mirror mode, and the Display panel that holds it.
 inline constexpr char kMirror[] = "Mirror";
 inline constexpr char kDisplay[] = "Display";
+// Not on the toolbar either: the talent output on or off.
+inline constexpr char kTalentOutput[] = "TalentOutput";
 } // namespace commandkeys
 
 // One toolbar button: its command key, caption, image key in imgTools, tooltip and the

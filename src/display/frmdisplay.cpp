@@ -5,7 +5,9 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace tellora {
 
@@ -49,6 +51,15 @@ void FrmDisplay::setMirror(MirrorMode mode)
 }
 
 void FrmDisplay::cycleMirror() { setMirror(nextMirrorMode(mirror())); }
+
+void FrmDisplay::addSection(const QString &title, QWidget *section)
+{
+    auto *group = new QGroupBox(title, this);
+    auto *layout = new QVBoxLayout(group);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(section);
+    static_cast<QFormLayout *>(this->layout())->addRow(group);
+}
 
 void FrmDisplay::showPanel()
 {

@@ -24,6 +24,8 @@ public:
     void setMirror(MirrorMode mode); // shows it, keeps it, updates the control
     void cycleMirror();
     void showPanel();
+    // Another part's settings of what is shown, under a title of their own (the panel owns it).
+    void addSection(const QString &title, QWidget *section);
 
     static constexpr char kSection[] = "Display";
     static constexpr char kMirrorKey[] = "Mirror";

@@ -13,6 +13,9 @@
 #include "editor/scriptfilekind.h"
 #include "mainwindow/helppage.h"
 #include "mainwindow/readinglinehandles.h"
+#include "output/outputcontroller.h"
+#include "output/outputpanel.h"
+#include "output/prompterareasource.h"
 #include "platform/control.h"
 #include "platform/heightfinder.h"
 #include "platform/platform.h"
@@ -39,6 +42,8 @@
 #include <QWindow>
 
 #include <utility>
+
+#include <cstdio>
 
 namespace tellora {
 
@@ -114,9 +119,19 @@ FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
 
     Form_Load();
     m_timResize->start();
+
+    m_outputSource = std::make_unique<PrompterAreaSource>(m_ui.rtDoc, m_surface, m_ui.picLine);
+    m_output = new OutputController(
+        m_store, *m_outputSource, [this] { return screen(); }, this);
+    m_output->setKeyHandler([this](QKeyEvent *event) { keyDown(event, false); });
+    connect(m_surface, &ScriptSurface::frameShown, m_output, &OutputController::frame);
+    m_display->addSection(tr("Talent output"), new OutputPanel(*m_output, [this] {
+                              RunCommand(QLatin1String(commandkeys::kTalentOutput));
+                          }));
 }
 
-FrmMain::~FrmMain() = default;
+// The output reads the prompter area until it goes.
+FrmMain::~FrmMain() { delete m_output; }
 
 void FrmMain::Form_Load()
 {
@@ -185,6 +200,12 @@ void FrmMain::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     m_ui.picBack->setFocus();
+    if (m_outputAtStart.isEmpty()) {
+        m_output->restore();
+    } else if (const QString error = m_output->openOnScreenNamed(m_outputAtStart); !error.isEmpty()) {
+        // Asked for on the command line: told there, and the program goes on.
+        fprintf(stderr, "%s\n", qPrintable(error));
+    }
     if (!m_store.lastError().isEmpty())
         QTimer::singleShot(0, this, &FrmMain::tellStoreFailure);
     if (!m_pendingScript.isEmpty())
@@ -469,6 +490,7 @@ void FrmMain::Form_Unload()
     m_timTick->stop();
     m_timResize->stop();
     m_markers.Clear();
+    m_output->shutDown();
     // Every other window of the program goes with this one; nothing is saved.
     const auto windows = findChildren<QWidget *>();
     for (QWidget *window : windows) {
@@ -576,6 +598,12 @@ void FrmMain::SaveAppearance()
         m_storeFailureTold = false;
         tellStoreFailure();
     }
+}
+
+void FrmMain::toggleTalentOutput()
+{
+    if (const QString error = m_output->toggle(); !error.isEmpty())
+        QMessageBox::information(this, tr("Talent Output"), error);
 }
 
 void FrmMain::ShowHelp() { ShowHelpPage(this); }

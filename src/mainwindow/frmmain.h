@@ -18,12 +18,16 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QKeyEvent;
 class QTimer;
 
 namespace tellora {
 
 class FrmDisplay;
+class OutputController;
+class PrompterAreaSource;
 class MillisecondClock;
 class ReadingLineHandles;
 class ScriptSurface;
@@ -65,6 +69,10 @@ public:
 
     // The prompter area as painted each display frame (script, band, mirror).
     ScriptSurface *surface() const { return m_surface; }
+    // The talent output's screen for this run, by name (the command line's --output);
+    // taken when the window first shows. Empty: the output opens as it was left.
+    void setOutputScreenAtStart(const QString &name) { m_outputAtStart = name; }
+    OutputController &talentOutput() { return *m_output; }
 
     // Timer handlers, public so tests can step them with their own clock.
     void timTick_Timer();
@@ -138,6 +146,7 @@ private:
     void closeWindow() override;
     void cycleMirror() override;
     void showDisplayPanel() override;
+    void toggleTalentOutput() override;
     void BeginMarking() override;
     void cancelMarking() override;
     void UnmarkMarker() override;
@@ -165,6 +174,9 @@ private:
     FrmDisplay *m_display = nullptr;
     ReadingLineHandles *m_handles = nullptr;
     WheelScroller *m_wheel = nullptr;
+    std::unique_ptr<PrompterAreaSource> m_outputSource;
+    OutputController *m_output = nullptr;
+    QString m_outputAtStart;
 
     bool m_fullScreen = false;
     qint32 m_savedWindowState = 0;

@@ -55,6 +55,7 @@ public:
     void closeWindow() override { log << QStringLiteral("close"); }
     void cycleMirror() override { log << QStringLiteral("cycleMirror"); }
     void showDisplayPanel() override { log << QStringLiteral("showDisplayPanel"); }
+    void toggleTalentOutput() override { log << QStringLiteral("toggleTalentOutput"); }
     void BeginMarking() override { log << QStringLiteral("BeginMarking"); }
     void cancelMarking() override { log << QStringLiteral("cancelMarking"); }
     void UnmarkMarker() override { log << QStringLiteral("UnmarkMarker"); }

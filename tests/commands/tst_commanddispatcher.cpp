@@ -49,6 +49,8 @@ void TestCommandDispatcher::runCommand_data()
     QTest::newRow("nominal: Exit closes the window") << "Exit" << QStringList {"close"};
     QTest::newRow("nominal: Mirror leaves the prompter running") << "Mirror" << QStringList {"cycleMirror"};
     QTest::newRow("nominal: Display shows its panel") << "Display" << QStringList {"showDisplayPanel"};
+    QTest::newRow("nominal: TalentOutput leaves the prompter running")
+        << "TalentOutput" << QStringList {"toggleTalentOutput"};
     QTest::newRow("robustness: keys are case-sensitive") << "start" << QStringList {};
     QTest::newRow("robustness: unknown key") << "Print" << QStringList {};
     QTest::newRow("robustness: empty key") << "" << QStringList {};
@@ -143,6 +145,7 @@ void TestCommandDispatcher::markingModeIgnoresAllButExit_data()
         QTest::newRow(command.key) << QString::fromLatin1(command.key);
     QTest::newRow(commandkeys::kMirror) << QString::fromLatin1(commandkeys::kMirror);
     QTest::newRow(commandkeys::kDisplay) << QString::fromLatin1(commandkeys::kDisplay);
+    QTest::newRow(commandkeys::kTalentOutput) << QString::fromLatin1(commandkeys::kTalentOutput);
 }
 
 void TestCommandDispatcher::markingModeIgnoresAllButExit()

@@ -75,7 +75,9 @@ void TestKeyboardHandler::handleKey_data()
         << 13 << 0 << off << off << 5 << QStringList {"ToggleFullScreen(True)"};
     QTest::newRow("Enter in full screen enters again")
         << 13 << 0 << off << on << 5 << QStringList {"ToggleFullScreen(True)"};
-    QTest::newRow("F11 is not mapped") << 122 << 0 << off << off << 5 << QStringList {};
+    QTest::newRow("F11 talent output") << 122 << 0 << on << off << 5 << QStringList {"toggleTalentOutput"};
+    QTest::newRow("Ctrl+Shift+F11 acts as F11")
+        << 122 << 3 << off << off << 5 << QStringList {"toggleTalentOutput"};
     QTest::newRow("F12 flips the mirror") << 123 << 0 << on << off << 5 << QStringList {"cycleMirror"};
     QTest::newRow("Ctrl+F12 shows the Display panel")
         << 123 << 2 << off << off << 5 << QStringList {"showDisplayPanel"};
@@ -123,7 +125,7 @@ void TestKeyboardHandler::translation_data()
     QTest::newRow("F1") << int(Qt::Key_F1) << 112;
     QTest::newRow("F5") << int(Qt::Key_F5) << 116;
     QTest::newRow("F10") << int(Qt::Key_F10) << 121;
-    QTest::newRow("robustness: F11 is outside the map") << int(Qt::Key_F11) << 0;
+    QTest::newRow("F11") << int(Qt::Key_F11) << 122;
     QTest::newRow("F12") << int(Qt::Key_F12) << 123;
     QTest::newRow("robustness: a letter is outside the map") << int(Qt::Key_A) << 0;
     QTest::newRow("robustness: Shift alone") << int(Qt::Key_Shift) << 0;

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "output/outputgeometry.h"
+#include "output/outputsettings.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QTextDocument;
+
+namespace tellora {
+
+class OutputSource;
+
+// The talent output: the script full screen on a screen of its own, drawn from the
+// operator's document at the operator's place in it, with its own mirror, reading line,
+// margins and text scale. No controls; keys typed here go where the main window's go.
+class FrmOutput : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FrmOutput(const OutputSource &source);
+    ~FrmOutput() override;
+
+    void setLook(const OutputSettings &settings);
+    // Full screen on `screen` (moving there when shown elsewhere).
+    void showOn(QScreen *screen);
+    void setKeyHandler(std::function<void(QKeyEvent *)> handler) { m_keyHandler = std::move(handler); }
+
+    // One display frame: asks for a repaint when what the output would show has changed.
+    void frame();
+
+    // What the last painted frame showed, for tests and the frame meter.
+    struct Shown {
+        qint64 frames = 0; // frames painted so far
+        double operatorTop = 0; // the operator's document top the frame followed
+        double anchor = 0; // the script's point on the reading line, in the operator's layout
+        double documentTop = 0; // output pixels: the drawn layout's top on the screen
+        OutputFrame geometry;
+    };
+    const Shown &shown() const { return m_shown; }
+    // The layout drawn last: the operator's own document or the output's re-wrapped copy.
+    const QTextDocument *drawnDocument() const;
+
+signals:
+    // The window system or the user closed the window (not hide()).
+    void closedByUser();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    struct State {
+        QTextDocument *document = nullptr;
+        OperatorArea area;
+        double top = 0;
+        QSize size;
+        QColor background;
+        QColor text;
+        QColor line;
+        bool operator==(const State &) const = default;
+    };
+    State currentState() const;
+    const QTextDocument *layoutFor(const State &state, const OutputFrame &frame);
+    double anchorIn(const QTextDocument &layout, const State &state) const;
+
+    const OutputSource &m_source;
+    OutputSettings m_look;
+    State m_painted;
+    bool m_stale = true;
+    Shown m_shown;
+    std::function<void(QKeyEvent *)> m_keyHandler;
+
+    // A layout of the script's own at the output's wrap width, only when the text scale
+    // or the margins ask for another wrap; rebuilt when the script or that width changes.
+    std::unique_ptr<QTextDocument> m_ownLayout;
+    QPointer<QTextDocument> m_ownLayoutOf;
+    double m_ownLayoutWidth = -1;
+    bool m_ownLayoutStale = true;
+    const QTextDocument *m_drawn = nullptr;
+};
+
+} // namespace tellora

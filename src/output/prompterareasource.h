@@ -1,0 +1,31 @@
+#pragma once
+
+#include "output/outputsource.h"
+
+class QWidget;
+
+namespace tellora {
+
+class RichTextBox;
+class ScriptSurface;
+
+// The main window's prompter area as the talent output sees it: the script box rtDoc, the
+// surface that paints it (its shown position) and the reading line's geometry holder picLine.
+class PrompterAreaSource : public OutputSource {
+public:
+    PrompterAreaSource(const RichTextBox *rtDoc, const ScriptSurface *surface, const QWidget *picLine);
+
+    QTextDocument *scriptDocument() const override;
+    OperatorArea area() const override;
+    double shownDocumentTop() const override;
+    QColor scriptBackground() const override;
+    QColor scriptText() const override;
+    QColor lineColour() const override;
+
+private:
+    const RichTextBox *m_rtDoc;
+    const ScriptSurface *m_surface;
+    const QWidget *m_picLine;
+};
+
+} // namespace tellora

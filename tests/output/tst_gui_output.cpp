@@ -1,0 +1,442 @@
+#include "../mainwindow/windowtesting.h"
+#include "commands/commandtable.h"
+#include "display/frameclock.h"
+#include "display/scriptsurface.h"
+#include "mainwindow/frmmain.h"
+#include "output/frmoutput.h"
+#include "output/outputcontroller.h"
+#include "platform/richtextbox.h"
+#include "platform/slider.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+
+using namespace tellora;
+using tellora::test::ManualClock;
+using tellora::test::requireControl;
+
+// Qt's offscreen platform with screens described in a configuration: "desk" carries the
+// main window, "glass" is the monitor under the camera. The configuration can be changed
+// while the program runs, which adds and removes screens as a cable would.
+namespace {
+
+QJsonObject screenJson(const char *name, int x, int width, int height, double dpr = 1)
+{
+    return QJsonObject {{"name", QLatin1String(name)},
+                        {"x", x},
+                        {"y", 0},
+                        {"width", width},
+                        {"height", height},
+                        {"logicalDpi", 96},
+                        {"logicalBaseDpi", 96},
+                        {"dpr", dpr}};
+}
+
+QJsonObject configuration(const QJsonArray &screens)
+{
+    return QJsonObject {
+        {"synchronousWindowSystemEvents", true}, {"windowFrameMargins", false}, {"screens", screens}};
+}
+
+const QJsonArray kDeskAndGlass {screenJson("desk", 0, 1280, 800), screenJson("glass", 1280, 1920, 1080)};
+
+void setScreens(const QJsonArray &screens)
+{
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    using SetConfiguration = void (*)(const QJsonObject &, QPlatformNativeInterface *);
+    auto set = reinterpret_cast<SetConfiguration>(native->nativeResourceForIntegration("setConfiguration"));
+    QVERIFY(set != nullptr);
+    set(configuration(screens), native);
+}
+
+QString longScript(int lines)
+{
+    QStringList text;
+    for (int i = 1; i <= lines; ++i)
+        text << QStringLiteral("Line %1 of the script, long enough that a narrow column wraps it in two.")
+                    .arg(i);
+    return text.join(QStringLiteral("\r\n"));
+}
+
+// The text of the laid-out line of `document` at `y` (document units).
+QString lineTextAt(const QTextDocument &document, double y)
+{
+    const int position = document.documentLayout()->hitTest(QPointF(1, y), Qt::FuzzyHit);
+    const QTextBlock block = document.findBlock(position);
+    if (!block.isValid() || !block.layout())
+        return {};
+    const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+    return block.text().mid(line.textStart(), line.textLength());
+}
+
+// Pixels of two images of one size that differ clearly (by more than anti-aliasing does).
+int clearlyDifferentPixels(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int column = 0; column < x.width(); ++column) {
+            const int d = std::max({std::abs(qRed(p[column]) - qRed(q[column])),
+                                    std::abs(qGreen(p[column]) - qGreen(q[column])),
+                                    std::abs(qBlue(p[column]) - qBlue(q[column]))});
+            count += d > 96;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+class TestGuiOutput : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void opensFullScreenOnTheOtherScreen();
+    void remembersItsScreenAndSettings();
+    void commandLineScreen();
+    void noSecondScreen();
+    void mirror_data();
+    void mirror();
+    void inStepWhileRunning_data();
+    void inStepWhileRunning();
+    void ownLayoutOnlyWhenTheWrapDiffers();
+    void keysActAsInTheMainWindow();
+    void screenRemovedWhileOpen_data();
+    void screenRemovedWhileOpen();
+    void screenOfAnotherPixelRatio();
+
+private:
+    OutputController &output() { return m_window->talentOutput(); }
+    FrmOutput *outputWindow() { return output().window(); }
+    QString confPath() const { return m_config.filePath(QStringLiteral("Tellora/Tellora.conf")); }
+    void paintOutput();
+
+    QTemporaryDir m_config;
+    ManualClock m_clock;
+    std::unique_ptr<FrmMain> m_window;
+};
+
+void TestGuiOutput::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    QCOMPARE(QGuiApplication::screens().size(), 2);
+}
+
+void TestGuiOutput::init()
+{
+    setScreens(kDeskAndGlass);
+    QFile::remove(confPath());
+    m_clock.ms = 1000;
+    m_window = std::make_unique<FrmMain>(&m_clock);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(m_window->screen()->name(), QStringLiteral("desk"));
+}
+
+void TestGuiOutput::cleanup() { m_window.reset(); }
+
+void TestGuiOutput::paintOutput()
+{
+    outputWindow()->frame();
+    outputWindow()->repaint();
+}
+
+void TestGuiOutput::opensFullScreenOnTheOtherScreen()
+{
+    m_window->HandleKey(122, 0); // F11
+    QVERIFY(output().isOpen());
+    QCOMPARE(output().screen()->name(), QStringLiteral("glass"));
+    QTRY_COMPARE(outputWindow()->geometry(), QRect(1280, 0, 1920, 1080));
+    QVERIFY(outputWindow()->windowState() & Qt::WindowFullScreen);
+    // The operator's window keeps its controls and its place.
+    QCOMPARE(m_window->screen()->name(), QStringLiteral("desk"));
+    QVERIFY(requireControl<QWidget>(*m_window, "tlbMain")->isVisible());
+
+    m_window->HandleKey(122, 0);
+    QVERIFY(!output().isOpen());
+    // Closed, the prompter goes on as before.
+    m_window->RunCommand(QStringLiteral("Start"));
+    QVERIFY(m_window->running());
+}
+
+void TestGuiOutput::remembersItsScreenAndSettings()
+{
+    OutputSettings settings = output().settings();
+    settings.screenName = QStringLiteral("glass");
+    settings.flipHorizontal = true;
+    settings.textScale = 1.5;
+    output().setSettings(settings);
+    QVERIFY(output().open().isEmpty());
+    m_window.reset(); // exit with the output open
+
+    {
+        QSettings file(confPath(), QSettings::IniFormat);
+        QCOMPARE(file.value(QStringLiteral("Output/Open")).toString(), QStringLiteral("True"));
+        QCOMPARE(file.value(QStringLiteral("Output/Screen")).toString(), QStringLiteral("glass"));
+        QCOMPARE(file.value(QStringLiteral("Output/Mirror")).toString(), QStringLiteral("horizontal"));
+        // The appearance keeps its own section to itself.
+        QVERIFY(!file.childKeys().contains(QStringLiteral("Open")));
+    }
+
+    m_window = std::make_unique<FrmMain>(&m_clock);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(output().isOpen());
+    QCOMPARE(output().screen()->name(), QStringLiteral("glass"));
+    QCOMPARE(output().settings().textScale, 1.5);
+    QVERIFY(output().settings().flipHorizontal);
+}
+
+void TestGuiOutput::commandLineScreen()
+{
+    QString message = output().openOnScreenNamed(QStringLiteral("HDMI-9"));
+    QVERIFY(!output().isOpen());
+    QVERIFY2(message.contains(QLatin1String("\"desk\", \"glass\"")), qPrintable(message));
+
+    // Named explicitly, even the main window's own screen takes the output.
+    message = output().openOnScreenNamed(QStringLiteral("desk"));
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QCOMPARE(output().screen()->name(), QStringLiteral("desk"));
+    QCOMPARE(output().settings().screenName, QStringLiteral("desk"));
+}
+
+void TestGuiOutput::noSecondScreen()
+{
+    setScreens(QJsonArray {screenJson("desk", 0, 1280, 800)});
+    const QString message = output().toggle();
+    QVERIFY(!output().isOpen());
+    QVERIFY(!message.isEmpty());
+    setScreens(kDeskAndGlass);
+    QVERIFY(output().toggle().isEmpty());
+    QCOMPARE(output().screen()->name(), QStringLiteral("glass"));
+}
+
+void TestGuiOutput::mirror_data()
+{
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<bool>("vertical");
+    QTest::newRow("horizontal") << true << false;
+    QTest::newRow("vertical") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+// A mirrored output is the plain one flipped: script, margins and reading line together.
+void TestGuiOutput::mirror()
+{
+    QFETCH(bool, horizontal);
+    QFETCH(bool, vertical);
+    requireControl<RichTextBox>(*m_window, "rtDoc")->SetText(longScript(200));
+    m_window->ArrangeControls();
+    m_window->Scroll(1, 1000, false);
+    OutputSettings settings = output().settings();
+    settings.leftMarginPercent = 15; // not symmetric, so a flip shows
+    output().setSettings(settings);
+    QVERIFY(output().open().isEmpty());
+    const QImage plain = outputWindow()->grab().toImage();
+
+    settings.flipHorizontal = horizontal;
+    settings.flipVertical = vertical;
+    output().setSettings(settings);
+    const QImage mirrored = outputWindow()->grab().toImage();
+    // Flipped glyphs are rasterised on their own, so edges differ a little; the text does not.
+    const int unflipped = clearlyDifferentPixels(mirrored, plain);
+    const int flipped = clearlyDifferentPixels(mirrored, plain.mirrored(horizontal, vertical));
+    qInfo("clearly different pixels: %d against the plain output, %d against it flipped", unflipped, flipped);
+    QVERIFY(unflipped > 20000);
+    QVERIFY(flipped < unflipped / 50);
+}
+
+void TestGuiOutput::inStepWhileRunning_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("margin");
+    QTest::newRow("the operator's lines") << 1.0 << 0.0;
+    QTest::newRow("a layout of its own") << 2.0 << 10.0;
+}
+
+// Each frame the output shows the line the operator's reading line is on, on its own
+// reading line.
+void TestGuiOutput::inStepWhileRunning()
+{
+    QFETCH(double, scale);
+    QFETCH(double, margin);
+    auto *rtDoc = requireControl<RichTextBox>(*m_window, "rtDoc");
+    rtDoc->SetText(longScript(300));
+    m_window->ArrangeControls();
+    requireControl<Slider>(*m_window, "sldSpeed")->SetValue(16);
+    OutputSettings settings = output().settings();
+    settings.textScale = scale;
+    settings.leftMarginPercent = margin;
+    settings.rightMarginPercent = margin;
+    output().setSettings(settings);
+    QVERIFY(output().open().isEmpty());
+
+    m_window->RunCommand(QStringLiteral("Start"));
+    ScriptSurface *surface = m_window->surface();
+    int checked = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        // One display frame of the operator's surface: the engine's tick, the shown
+        // position, then both windows painted.
+        m_clock.ms += 17;
+        emit surface->frameClock()->frame();
+        surface->repaint();
+        outputWindow()->repaint();
+        const FrmOutput::Shown &shown = outputWindow()->shown();
+        // The position the operator's frame shows.
+        QCOMPARE(shown.operatorTop, double(surface->boxRectAt(surface->shownTop()).top()));
+        const QString operatorLine = lineTextAt(*rtDoc->document(), shown.anchor);
+        const double onOutput = (shown.geometry.readingY - shown.documentTop) / shown.geometry.scale;
+        const QString outputLine = lineTextAt(*outputWindow()->drawnDocument(), onOutput);
+        QVERIFY(!operatorLine.isEmpty());
+        // A line the output wrapped elsewhere starts or ends within the operator's.
+        QVERIFY2(operatorLine.contains(outputLine) || outputLine.contains(operatorLine),
+                 qPrintable(QStringLiteral("operator \"%1\", output \"%2\"").arg(operatorLine, outputLine)));
+        ++checked;
+    }
+    QVERIFY(rtDoc->Top() < -3000); // it really moved, by many lines
+    QCOMPARE(checked, 150);
+}
+
+// The operator's layout is drawn as it is; a layout of its own only when the wrap differs,
+// and kept while the settings stay.
+void TestGuiOutput::ownLayoutOnlyWhenTheWrapDiffers()
+{
+    auto *rtDoc = requireControl<RichTextBox>(*m_window, "rtDoc");
+    rtDoc->SetText(longScript(50));
+    m_window->ArrangeControls();
+    QVERIFY(output().open().isEmpty());
+    paintOutput();
+    QCOMPARE(outputWindow()->drawnDocument(), rtDoc->document());
+
+    OutputSettings settings = output().settings();
+    settings.textScale = 2;
+    output().setSettings(settings);
+    paintOutput();
+    const QTextDocument *own = outputWindow()->drawnDocument();
+    QVERIFY(own != rtDoc->document());
+    m_window->Scroll(1, 1000, false);
+    paintOutput();
+    QCOMPARE(outputWindow()->drawnDocument(), own);
+    QCOMPARE(own->textWidth(), outputWindow()->shown().geometry.wrapWidth);
+
+    settings.textScale = 1;
+    output().setSettings(settings);
+    paintOutput();
+    QCOMPARE(outputWindow()->drawnDocument(), rtDoc->document());
+}
+
+void TestGuiOutput::keysActAsInTheMainWindow()
+{
+    auto *speed = requireControl<Slider>(*m_window, "sldSpeed");
+    speed->SetValue(5);
+    QVERIFY(output().open().isEmpty());
+    QTest::keyClick(outputWindow(), Qt::Key_Right);
+    QCOMPARE(speed->Value(), 6);
+    QTest::keyClick(outputWindow(), Qt::Key_Space);
+    QVERIFY(m_window->running());
+    QTest::keyClick(outputWindow(), Qt::Key_F11);
+    QVERIFY(!output().isOpen());
+}
+
+void TestGuiOutput::screenRemovedWhileOpen_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::newRow("close") << false;
+    QTest::newRow("move to the main window's screen") << true;
+}
+
+void TestGuiOutput::screenRemovedWhileOpen()
+{
+    QFETCH(bool, move);
+    requireControl<RichTextBox>(*m_window, "rtDoc")->SetText(longScript(100));
+    m_window->ArrangeControls();
+    OutputSettings settings = output().settings();
+    settings.screenLoss = move ? ScreenLoss::MoveToAnotherScreen : ScreenLoss::Close;
+    output().setSettings(settings);
+    QVERIFY(output().open().isEmpty());
+    m_window->RunCommand(QStringLiteral("Start"));
+
+    setScreens(QJsonArray {screenJson("desk", 0, 1280, 800)});
+    QCOMPARE(QGuiApplication::screens().size(), 1);
+    if (move) {
+        QVERIFY(output().isOpen());
+        QCOMPARE(output().screen()->name(), QStringLiteral("desk"));
+        QTRY_COMPARE(outputWindow()->geometry(), QRect(0, 0, 1280, 800));
+    } else {
+        QVERIFY(!output().isOpen());
+    }
+    // The operator goes on.
+    QVERIFY(m_window->running());
+    m_clock.ms += 20;
+    m_window->timTick_Timer();
+    paintOutput();
+    QVERIFY(m_window->documentTop() < 0);
+
+    // The screen comes back: the output returns to it.
+    setScreens(kDeskAndGlass);
+    QVERIFY(output().isOpen());
+    QCOMPARE(output().screen()->name(), QStringLiteral("glass"));
+    QTRY_COMPARE(outputWindow()->geometry(), QRect(1280, 0, 1920, 1080));
+}
+
+// A screen at twice the pixel density: the same logical place, so the same lines at the
+// same reading-line height, drawn with twice the device pixels.
+void TestGuiOutput::screenOfAnotherPixelRatio()
+{
+    setScreens(QJsonArray {screenJson("desk", 0, 1280, 800), screenJson("glass", 1280, 1920, 1080),
+                           screenJson("retina", 3200, 1920, 1080, 2)});
+    requireControl<RichTextBox>(*m_window, "rtDoc")->SetText(longScript(100));
+    m_window->ArrangeControls();
+    m_window->Scroll(1, 2000, false);
+
+    QVERIFY(output().openOnScreenNamed(QStringLiteral("glass")).isEmpty());
+    paintOutput();
+    const FrmOutput::Shown atOne = outputWindow()->shown();
+    const QImage one = outputWindow()->grab().toImage();
+
+    QVERIFY(output().openOnScreenNamed(QStringLiteral("retina")).isEmpty());
+    QTRY_COMPARE(outputWindow()->geometry(), QRect(3200, 0, 1920, 1080));
+    paintOutput();
+    const FrmOutput::Shown atTwo = outputWindow()->shown();
+    QCOMPARE(outputWindow()->devicePixelRatioF(), 2.0);
+    QCOMPARE(atTwo.geometry.readingY, atOne.geometry.readingY);
+    QCOMPARE(atTwo.documentTop, atOne.documentTop);
+    QCOMPARE(outputWindow()->grab().toImage().size(), one.size() * 2);
+}
+
+int main(int argc, char *argv[])
+{
+    // The platform reads its screens before the application exists.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(QJsonDocument(configuration(kDeskAndGlass)).toJson()) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(path));
+    QApplication app(argc, argv);
+    TestGuiOutput test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_gui_output.moc"
