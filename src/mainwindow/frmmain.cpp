@@ -41,9 +41,8 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include <utility>
-
 #include <cstdio>
+#include <utility>
 
 namespace tellora {
 
