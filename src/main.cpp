@@ -1,6 +1,11 @@
 #include "display/scriptsurface.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/startup.h"
+#include "platform/platform.h"
 #include "remote/remotecontrol.h"
+#include "session/sessionfile.h"
+#include "session/sessionkeeper.h"
+#include "session/terminationsignals.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -8,10 +13,12 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // --help and --version are answered without a display.
+    const std::unique_ptr<QCoreApplication> app = tellora::createApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tellora"));
     QApplication::setOrganizationName(QStringLiteral("Tellora"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.tellora.Tellora"));
@@ -57,7 +64,7 @@ int main(int argc, char *argv[])
         QCoreApplication::translate("main", "Open the talent output on the screen named SCREEN at start."),
         QStringLiteral("SCREEN"));
     parser.addOption(output);
-    parser.process(app);
+    parser.process(*app);
 
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
@@ -84,11 +91,20 @@ int main(int argc, char *argv[])
         fflush(stdout);
     }
     frmMain.setOutputScreenAtStart(parser.value(output));
+    // The script of the last run comes back (a script named here takes its place).
+    tellora::SessionFile sessionFile;
+    tellora::SteadyClock clock;
+    tellora::SessionKeeper keeper(frmMain, sessionFile, clock);
+    keeper.restore(!files.isEmpty());
+    // Ended by the system or a terminal: as if the window closed, so the script is kept.
+    tellora::TerminationSignals termination;
+    QObject::connect(&termination, &tellora::TerminationSignals::terminationRequested, &frmMain,
+                     [&frmMain] { frmMain.close(); });
     if (!files.isEmpty()) {
         // Loaded once the window is on screen; a script that cannot be read is reported
         // and the prompter starts empty.
         frmMain.openScript(files.constFirst());
     }
     frmMain.show();
-    return app.exec();
+    return app->exec();
 }

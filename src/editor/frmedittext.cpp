@@ -72,6 +72,8 @@ FrmEditText::FrmEditText(QWidget *owner)
 
     rtBody = new RichTextBox(RichTextBox::Mode::Editable, this);
     rtBody->setObjectName(QStringLiteral("rtBody"));
+    rtBody->setAccessibleName(tr("Script text"));
+    connect(rtBody, &QTextEdit::textChanged, this, &FrmEditText::bodyEdited);
 
     const ImageList images = ImageList::toolImages();
     cmdOpen = createButton("cmdOpen", QT_TRANSLATE_NOOP("FrmEditText", "&Open File"),
@@ -136,7 +138,9 @@ void FrmEditText::setWordDocumentReader(const WordDocumentReader &reader)
 
 void FrmEditText::Form_Load()
 {
-    if (rtDoc) {
+    if (m_startText) {
+        rtBody->SetText(*m_startText);
+    } else if (rtDoc) {
         const QColor scriptColour = toQColor(ScriptColour(rtDoc));
         if (hasOwnFormatting(*rtDoc->document(), scriptColour)) {
             // A formatted script keeps its formatting (marked stretches their colour), so
@@ -151,6 +155,9 @@ void FrmEditText::Form_Load()
     }
     cmdOpen->setFocus();
 }
+
+QString FrmEditText::bodyText() const { return rtBody->Text(); }
+void FrmEditText::setStartText(const QString &text) { m_startText = text; }
 
 void FrmEditText::showEvent(QShowEvent *event)
 {

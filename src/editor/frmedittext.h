@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QIcon;
 class QLabel;
@@ -37,11 +38,19 @@ public:
     // Replaces the Word document converters.
     void setWordDocumentReader(const WordDocumentReader &reader);
 
+    // The text being edited (kept with the session while the window is open), and a text
+    // to start from instead of the script's (a session's unfinished edit).
+    QString bodyText() const;
+    void setStartText(const QString &text);
+
     void cmdOpen_Click();
     void cmdSave_Click();
     void cmdClear_Click();
     void cmdCancel_Click();
     void cmdDone_Click();
+
+signals:
+    void bodyEdited();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -64,6 +73,7 @@ private:
     std::unique_ptr<FileDialogs> m_dialogs;
     std::unique_ptr<WordDocumentReader> m_wordReader;
     bool m_loaded = false;
+    std::optional<QString> m_startText;
 };
 
 } // namespace tellora

@@ -1,7 +1,8 @@
 # Shared start of the end-to-end tests, sourced by each e2e_*.sh with the program's path
 # as its first argument. E2E_TOOLS names the commands the test needs besides xvfb-run.
 # Re-runs the calling script under its own Xvfb server, then gives it a throw-away
-# XDG_CONFIG_HOME in $work, the settings file's path in $conf, and kills the program
+# XDG_CONFIG_HOME and XDG_STATE_HOME in $work, the settings file's path in $conf, the
+# kept session's in $session, and kills the program
 # whose process id is in $pid when the script ends.
 
 program=${1:?usage: $(basename "$0") /path/to/tellora}
@@ -28,6 +29,9 @@ cleanup() {
 trap cleanup EXIT
 
 export XDG_CONFIG_HOME=$work/config
+# The kept script (hot exit) lives here, never in the real ~/.local/state.
+export XDG_STATE_HOME=$work/state
+session=$XDG_STATE_HOME/Tellora/session.json
 export QT_QPA_PLATFORM=xcb
 conf=$XDG_CONFIG_HOME/Tellora/Tellora.conf
 

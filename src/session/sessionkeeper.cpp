@@ -1,0 +1,274 @@
+#include "session/sessionkeeper.h"
+
+#include "core/millisecondclock.h"
+#include "editor/countwords.h"
+#include "editor/frmedittext.h"
+#include "editor/scriptfilekind.h"
+#include "mainwindow/frmmain.h"
+#include "markers/cmarkers.h"
+#include "platform/control.h"
+#include "platform/richtextbox.h"
+#include "platform/slider.h"
+#include "platform/systemcolours.h"
+#include "session/sessionfile.h"
+#include "settings/conversions.h"
+
+#include <QAbstractButton>
+#include <QChildEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tellora {
+
+namespace {
+
+// Saving means serialising the whole script; while the prompter runs that must not cost
+// a visible hitch, so a long script keeps its place only once the prompter stops.
+constexpr qint32 kSaveWhileRunning = 100000; // characters
+
+template<typename T> T *control(const FrmMain &window, const char *name)
+{
+    return window.findChild<T *>(QLatin1String(name));
+}
+
+// The stretches whose colour differs from the script's text colour, in box positions.
+QList<SessionData::ColourRun> colourRuns(const RichTextBox &doc)
+{
+    QList<SessionData::ColourRun> runs;
+    const QColor text = toQColor(toInt32(doc.Tag()).value_or(0));
+    const QTextDocument *document = doc.document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const qint32 breaks = block.blockNumber(); // earlier CR LF pairs count twice
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QColor colour = fragment.charFormat().foreground().color();
+            if (!fragment.isValid() || colour == text)
+                continue;
+            const SessionData::ColourRun run {fragment.position() + breaks, fragment.length(),
+                                              fromQColor(colour)};
+            if (!runs.isEmpty() && runs.last().start + runs.last().length == run.start
+                && runs.last().colour == run.colour)
+                runs.last().length += run.length;
+            else
+                runs.append(run);
+        }
+    }
+    return runs;
+}
+
+} // namespace
+
+SessionKeeper::SessionKeeper(FrmMain &window, SessionFile &file, const MillisecondClock &clock,
+                             QObject *parent)
+    : QObject(parent), m_window(window), m_file(file), m_clock(clock), m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &SessionKeeper::saveIfDue);
+
+    connect(m_window.documentBox(), &QTextEdit::textChanged, this, &SessionKeeper::changed);
+    connect(&m_window, &FrmMain::placeChanged, this, &SessionKeeper::changed);
+    if (auto *speed = control<Slider>(m_window, "sldSpeed"))
+        connect(speed, &Slider::Change, this, &SessionKeeper::changed);
+    if (auto *up = control<QAbstractButton>(m_window, "optUp"))
+        connect(up, &QAbstractButton::toggled, this, &SessionKeeper::changed);
+    // Written while everything is still there: closing empties the marker collection.
+    connect(&m_window, &FrmMain::closing, this, [this] {
+        saveNow();
+        finish();
+    });
+    // Logout: the desktop asks before it ends the program.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { saveNow(); });
+    connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [this] {
+        saveNow();
+        finish();
+    });
+    // The Edit Text window is a child of the main window; its text joins the session.
+    m_window.installEventFilter(this);
+}
+
+SessionKeeper::~SessionKeeper() = default;
+
+bool SessionKeeper::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_window) {
+        if (event->type() == QEvent::ChildPolished) {
+            if (auto *editor = qobject_cast<FrmEditText *>(static_cast<QChildEvent *>(event)->child()))
+                watchEditor(editor);
+        } else if (event->type() == QEvent::Show && (m_pendingPlace || m_editorText)) {
+            QTimer::singleShot(0, this, &SessionKeeper::placeAfterShow);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SessionKeeper::watchEditor(FrmEditText *editor)
+{
+    if (m_editor == editor)
+        return;
+    m_editor = editor;
+    if (m_editorText) {
+        editor->setStartText(*m_editorText);
+        m_editorText.reset();
+    }
+    connect(editor, &FrmEditText::bodyEdited, this, &SessionKeeper::changed);
+    // Closing it (Done, Cancel, close box) ends the unfinished edit.
+    connect(editor, &QDialog::finished, this, [this] {
+        m_editor = nullptr;
+        changed();
+    });
+    changed();
+}
+
+void SessionKeeper::changed()
+{
+    if (m_finished)
+        return;
+    m_schedule.changed(m_clock.now());
+    m_timer->start(int(m_schedule.dueIn(m_clock.now()).value_or(0)));
+}
+
+void SessionKeeper::saveIfDue()
+{
+    const quint32 now = m_clock.now();
+    const std::optional<quint32> due = m_schedule.dueIn(now);
+    if (!due)
+        return;
+    if (*due > 0) {
+        m_timer->start(int(*due));
+        return;
+    }
+    if (m_window.running() && m_window.documentBox()->TextLength() > kSaveWhileRunning)
+        return; // the stop is a change of its own and saves then
+    const QString error = saveNow();
+    if (!error.isEmpty())
+        tell(error);
+}
+
+QString SessionKeeper::saveNow()
+{
+    if (m_finished || !m_writable)
+        return {};
+    const QString error = m_file.write(capture());
+    // Saved or not, this round is over: a failing disk is retried on the next change
+    // rather than every second.
+    m_schedule.saved();
+    if (!error.isEmpty())
+        fprintf(stderr, "tellora: %s\n", qPrintable(error));
+    return error;
+}
+
+void SessionKeeper::finish()
+{
+    m_finished = true;
+    m_timer->stop();
+}
+
+SessionData SessionKeeper::capture() const
+{
+    const RichTextBox &doc = *m_window.documentBox();
+    SessionData session;
+    session.text = doc.Text();
+    session.colours = colourRuns(doc);
+    const CMarkers &markers = m_window.markers();
+    for (qint32 i = 1; i <= markers.Count(); ++i) {
+        const CMarkers::Record marker = markers.Item(i);
+        session.markers.append({marker->lStartFrom, marker->lLength, marker->sText});
+    }
+    const ReadingPlace place = m_window.readingPlace();
+    session.readingCharacter = place.character;
+    session.intoLine = place.intoLine;
+    session.speed = m_window.speed();
+    session.directionUp = m_window.directionUp();
+    if (m_editor && m_editor->isVisible())
+        session.editorText = m_editor->bodyText();
+    return session;
+}
+
+void SessionKeeper::restore(bool withScript)
+{
+    SessionData session;
+    QString message;
+    switch (m_file.read(session, message)) {
+    case SessionFile::ReadResult::None:
+        return;
+    case SessionFile::ReadResult::SetAside:
+        // A file that could not even be renamed is left alone: not overwritten.
+        m_writable = !m_file.setAsidePath().isEmpty();
+        tell(message);
+        return;
+    case SessionFile::ReadResult::Read:
+        apply(session, withScript);
+        break;
+    }
+    // Restoring is not a change worth a write.
+    m_timer->stop();
+    m_schedule.saved();
+}
+
+void SessionKeeper::apply(const SessionData &session, bool withScript)
+{
+    if (auto *speed = control<Slider>(m_window, "sldSpeed"))
+        speed->SetValue(std::clamp(session.speed, speed->Min(), speed->Max()));
+    if (auto *button = control<QAbstractButton>(m_window, session.directionUp ? "optUp" : "optDown"))
+        button->setChecked(true);
+    if (withScript)
+        return;
+
+    RichTextBox &doc = *m_window.documentBox();
+    doc.SetText(session.text);
+    doc.SetSelStart(0);
+    doc.SetSelLength(doc.TextLength());
+    doc.SetSelColor(toInt32(doc.Tag()).value_or(0));
+    for (const SessionData::ColourRun &run : session.colours) {
+        doc.SetSelStart(run.start);
+        doc.SetSelLength(run.length);
+        doc.SetSelColor(run.colour);
+    }
+    doc.SetSelLength(0);
+    if (auto *words = control<QLabel>(m_window, "lblWords"); words && !session.text.isEmpty())
+        words->setText(wordCountCaption(CountWords(session.text)));
+
+    CMarkers &markers = m_window.markers();
+    markers.Clear();
+    for (const SessionData::Marker &marker : session.markers)
+        markers.Add(std::make_shared<const CMarker>(CMarker {marker.start, marker.length, marker.text}));
+
+    m_pendingPlace = session;
+    m_editorText = session.editorText;
+}
+
+// The place needs the text laid out at the window's real width, known once it shows.
+void SessionKeeper::placeAfterShow()
+{
+    if (m_pendingPlace) {
+        const SessionData session = *m_pendingPlace;
+        m_pendingPlace.reset();
+        m_window.ArrangeControls();
+        if (m_window.documentBox()->TextLength() > 0)
+            m_window.showReadingPlace({session.readingCharacter, session.intoLine});
+    }
+    if (m_editorText)
+        m_window.RunCommand(QStringLiteral("EditText"));
+}
+
+void SessionKeeper::tell(const QString &message)
+{
+    if (m_failureTold)
+        return;
+    m_failureTold = true;
+    // Not modal: the prompter is usable at once, and a start by a script is not held up.
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Kept Script"), message, QMessageBox::Ok, &m_window);
+    box->setObjectName(QStringLiteral("sessionMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QTimer::singleShot(0, box, &QWidget::show);
+}
+
+} // namespace tellora

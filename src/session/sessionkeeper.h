@@ -1,0 +1,68 @@
+#pragma once
+
+#include "session/saveschedule.h"
+#include "session/sessiondata.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+class QTimer;
+
+namespace tellora {
+
+class FrmEditText;
+class FrmMain;
+class MillisecondClock;
+class SessionFile;
+
+// The hot exit: keeps the prompter's script (text, marked colours, markers, place, speed
+// and direction, and an open Edit Text window's text) in the session file, written a
+// moment after each change, when the window closes and when the desktop session ends,
+// and puts it back at the next start.
+class SessionKeeper : public QObject {
+    Q_OBJECT
+
+public:
+    SessionKeeper(FrmMain &window, SessionFile &file, const MillisecondClock &clock,
+                  QObject *parent = nullptr);
+    ~SessionKeeper() override;
+
+    // Before the window is first shown. withScript: a script was named on the command
+    // line, which replaces the kept one (the speed and direction are still taken).
+    void restore(bool withScript);
+
+    SessionData capture() const;
+    // Writes at once unless the file is not to be touched; empty or the failure.
+    QString saveNow();
+    // The scheduled write: runs when the schedule says it is due.
+    void saveIfDue();
+
+    // Nothing is written after this (the window is gone).
+    void finish();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void changed();
+    void apply(const SessionData &session, bool withScript);
+    void placeAfterShow();
+    void watchEditor(FrmEditText *editor);
+    void tell(const QString &message);
+
+    FrmMain &m_window;
+    SessionFile &m_file;
+    const MillisecondClock &m_clock;
+    SaveSchedule m_schedule;
+    QTimer *m_timer = nullptr;
+    QPointer<FrmEditText> m_editor;
+    std::optional<QString> m_editorText; // to open Edit Text with, after the start
+    std::optional<SessionData> m_pendingPlace;
+    bool m_writable = true;
+    bool m_finished = false;
+    bool m_failureTold = false;
+};
+
+} // namespace tellora

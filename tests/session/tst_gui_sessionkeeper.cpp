@@ -1,0 +1,250 @@
+#include "../mainwindow/windowtesting.h"
+#include "core/colourvalue.h"
+#include "editor/frmedittext.h"
+#include "mainwindow/frmmain.h"
+#include "markers/cmarkers.h"
+#include "platform/richtextbox.h"
+#include "platform/slider.h"
+#include "platform/systemcolours.h"
+#include "session/sessioncodec.h"
+#include "session/sessionfile.h"
+#include "session/sessionkeeper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace tellora;
+using namespace tellora::test;
+
+namespace {
+
+QString script()
+{
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("Line %1 of the kept script").arg(i + 1);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// The colour a character of the box shows.
+QColor colourAt(RichTextBox &box, qint32 position)
+{
+    box.SetSelStart(position);
+    box.SetSelLength(1);
+    const QColor colour = box.textCursor().charFormat().foreground().color();
+    box.SetSelLength(0);
+    return colour;
+}
+
+// A window and its keeper, as the program puts them together.
+struct Run {
+    explicit Run(SessionFile &file, ManualClock &clock, bool withScript = false)
+        : window(std::make_unique<FrmMain>(&clock)), keeper(*window, file, clock)
+    {
+        keeper.restore(withScript);
+        window->show();
+    }
+    RichTextBox *doc() { return requireControl<RichTextBox>(*window, "rtDoc"); }
+    template<typename T> T *control(const char *name) { return requireControl<T>(*window, name); }
+    std::unique_ptr<FrmMain> window;
+    SessionKeeper keeper;
+};
+
+} // namespace
+
+// The hot exit: what the prompter holds comes back at the next start, written when the
+// window closes and shortly after each change.
+class TestSessionKeeper : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void closeKeepsEverything();
+    void commandLineScriptWins();
+    void savedShortlyAfterAChange();
+    void openEditorTextIsKept();
+    void unreadableSessionIsSetAsideWithAMessage();
+    void noSessionStartsEmpty();
+
+private:
+    QTemporaryDir m_config;
+    std::unique_ptr<QTemporaryDir> m_state;
+    std::unique_ptr<SessionFile> m_file;
+    ManualClock m_clock;
+};
+
+void TestSessionKeeper::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+}
+
+void TestSessionKeeper::init()
+{
+    m_state = std::make_unique<QTemporaryDir>();
+    m_file = std::make_unique<SessionFile>(m_state->filePath(QStringLiteral("Tellora/session.json")));
+}
+
+void TestSessionKeeper::closeKeepsEverything()
+{
+    qint32 character = 0;
+    {
+        Run first(*m_file, m_clock);
+        QVERIFY(QTest::qWaitForWindowExposed(first.window.get()));
+        first.doc()->SetText(script());
+        first.window->ArrangeControls();
+        // A marked stretch: blue in the script and listed.
+        first.doc()->SetSelStart(30);
+        first.doc()->SetSelLength(6);
+        first.doc()->SetSelColor(kMarkerColour);
+        first.doc()->SetSelLength(0);
+        first.window->markers().Add(
+            std::make_shared<const CMarker>(CMarker {30, 6, QStringLiteral("kept s")}));
+        first.control<Slider>("sldSpeed")->SetValue(7);
+        first.control<QToolButton>("optDown")->setChecked(true);
+        first.window->setDocumentTop(-20000);
+        character = first.window->readingPlace().character;
+        QVERIFY(character > 0);
+        first.window->close(); // Esc and the close box end here
+        QVERIFY(QFile::exists(m_file->path()));
+    }
+
+    Run second(*m_file, m_clock);
+    QVERIFY(QTest::qWaitForWindowExposed(second.window.get()));
+    QCOMPARE(second.doc()->Text(), script());
+    QCOMPARE(second.window->markers().Count(), 1);
+    QCOMPARE(second.window->markers().Item(1)->lStartFrom, 30);
+    QCOMPARE(second.window->markers().Item(1)->sText, QStringLiteral("kept s"));
+    QCOMPARE(colourAt(*second.doc(), 31), toQColor(kMarkerColour));
+    QVERIFY(colourAt(*second.doc(), 29) != toQColor(kMarkerColour));
+    QCOMPARE(second.control<Slider>("sldSpeed")->Value(), 7);
+    QVERIFY(second.control<QToolButton>("optDown")->isChecked());
+    QTRY_VERIFY(second.window->documentTop() < 0);
+    QCOMPARE(second.doc()->GetLineFromChar(second.window->readingPlace().character),
+             second.doc()->GetLineFromChar(character));
+    QCOMPARE(second.control<QLabel>("lblWords")->text(), QStringLiteral(" 1001 Words"));
+}
+
+void TestSessionKeeper::commandLineScriptWins()
+{
+    SessionData kept;
+    kept.text = QStringLiteral("the old script");
+    kept.markers = {{0, 3, QStringLiteral("the")}};
+    kept.speed = 4;
+    QCOMPARE(m_file->write(kept), QString());
+
+    Run run(*m_file, m_clock, true);
+    QCOMPARE(run.doc()->Text(), QString());
+    QCOMPARE(run.window->markers().Count(), 0);
+    QCOMPARE(run.control<Slider>("sldSpeed")->Value(), 4);
+}
+
+void TestSessionKeeper::savedShortlyAfterAChange()
+{
+    Run run(*m_file, m_clock);
+    QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
+    run.doc()->SetText(QStringLiteral("typed a moment ago"));
+    run.keeper.saveIfDue();
+    QVERIFY(!QFile::exists(m_file->path())); // not at once: changes come in bursts
+    m_clock.ms += SaveSchedule::kQuietMs;
+    run.keeper.saveIfDue();
+    SessionData read;
+    QString message;
+    QCOMPARE(m_file->read(read, message), SessionFile::ReadResult::Read);
+    QCOMPARE(read.text, QStringLiteral("typed a moment ago"));
+
+    // The real timer does it too, without being asked.
+    run.control<Slider>("sldSpeed")->SetValue(12);
+    m_clock.ms += SaveSchedule::kQuietMs;
+    QTRY_VERIFY_WITH_TIMEOUT(m_file->read(read, message) == SessionFile::ReadResult::Read && read.speed == 12,
+                             3000);
+}
+
+void TestSessionKeeper::openEditorTextIsKept()
+{
+    {
+        Run first(*m_file, m_clock);
+        QVERIFY(QTest::qWaitForWindowExposed(first.window.get()));
+        first.doc()->SetText(QStringLiteral("the script"));
+        bool typed = false;
+        QTimer::singleShot(0, first.window.get(), [&] {
+            auto *body = first.window->findChild<RichTextBox *>(QStringLiteral("rtBody"));
+            QVERIFY(body);
+            body->SetText(QStringLiteral("an edit not yet done"));
+            typed = true;
+            first.window->close(); // the program ends with the window open
+        });
+        first.window->RunCommand(QStringLiteral("EditText"));
+        QVERIFY(typed);
+    }
+    SessionData read;
+    QString message;
+    QCOMPARE(m_file->read(read, message), SessionFile::ReadResult::Read);
+    QCOMPARE(read.text, QStringLiteral("the script")); // closing did not make it Done
+    QCOMPARE(read.editorText, std::optional<QString>(QStringLiteral("an edit not yet done")));
+
+    // Next start: the script as it was, and the editor open again (modally, so it is
+    // answered from inside its own loop) with the edit.
+    Run second(*m_file, m_clock);
+    QString shownEdit;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *editor = second.window->findChild<FrmEditText *>();
+        if (!editor || !editor->isVisible())
+            return;
+        poll.stop();
+        shownEdit = editor->bodyText();
+        editor->cmdCancel_Click();
+    });
+    poll.start(10);
+    QTRY_COMPARE(shownEdit, QStringLiteral("an edit not yet done"));
+    QCOMPARE(second.doc()->Text(), QStringLiteral("the script"));
+    // Cancelled now: the unfinished edit is over and no longer kept.
+    QTRY_VERIFY(!second.window->findChild<FrmEditText *>());
+    second.keeper.saveNow();
+    QCOMPARE(m_file->read(read, message), SessionFile::ReadResult::Read);
+    QVERIFY(!read.editorText);
+}
+
+void TestSessionKeeper::unreadableSessionIsSetAsideWithAMessage()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(m_file->path()).absolutePath()));
+    QFile damaged(m_file->path());
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{\"format\": \"tellora-session\", \"version\": 1, \"text\": \"cut");
+    damaged.close();
+
+    Run run(*m_file, m_clock);
+    QTRY_VERIFY(run.window->findChild<QMessageBox *>(QStringLiteral("sessionMessage")));
+    auto *box = run.window->findChild<QMessageBox *>(QStringLiteral("sessionMessage"));
+    QTRY_VERIFY(box->isVisible());
+    QVERIFY(box->text().contains(QStringLiteral("kept as")));
+    QCOMPARE(run.doc()->Text(), QString());
+    const QStringList kept = QDir(QFileInfo(m_file->path()).absolutePath())
+                                 .entryList({QStringLiteral("session.json.unreadable-*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    box->close();
+}
+
+void TestSessionKeeper::noSessionStartsEmpty()
+{
+    Run run(*m_file, m_clock);
+    QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
+    QCOMPARE(run.doc()->Text(), QString());
+    QCOMPARE(run.window->markers().Count(), 0);
+    QCOMPARE(run.control<Slider>("sldSpeed")->Value(), 1);
+    QVERIFY(!run.window->findChild<QMessageBox *>());
+}
+
+QTEST_MAIN(TestSessionKeeper)
+#include "tst_gui_sessionkeeper.moc"
