@@ -55,6 +55,12 @@ void KeyboardHandler::HandleKey(qint16 KeyCode, qint16 Shift)
     case vk::kRight:
         m_dispatcher.changeSpeedBy(1);
         break;
+    case vk::kAdd:
+        m_dispatcher.RunCommand(QLatin1String(kSpeedUp));
+        break;
+    case vk::kSubtract:
+        m_dispatcher.RunCommand(QLatin1String(kSpeedDown));
+        break;
     case vk::kSpace:
     case vk::kF1 + 2: // F3
         startOrStop();

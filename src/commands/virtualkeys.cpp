@@ -34,6 +34,10 @@ qint16 virtualKeyFromQt(int qtKey)
         return vk::kF11;
     case Qt::Key_F12:
         return vk::kF12;
+    case Qt::Key_Plus:
+        return vk::kAdd;
+    case Qt::Key_Minus:
+        return vk::kSubtract;
     default:
         break;
     }

@@ -7,7 +7,7 @@ namespace tellora {
 
 // The key codes and modifier mask HandleKey works with (16-bit, as the keyboard map
 // is written): Backspace 8, Enter 13, Esc 27, Space 32, Page Up 33 ... Down 40,
-// F1 112 ... F10 121, and F12 123. Keys outside the map translate to 0.
+// F1 112 ... F10 121, F12 123, "+" 107 and "-" 109. Keys outside the map translate to 0.
 namespace vk {
 inline constexpr qint16 kBack = 8;
 inline constexpr qint16 kReturn = 13;
@@ -21,6 +21,10 @@ inline constexpr qint16 kLeft = 37;
 inline constexpr qint16 kUp = 38;
 inline constexpr qint16 kRight = 39;
 inline constexpr qint16 kDown = 40;
+// The keypad's "+" and "-" codes, which also stand for the main keyboard's "+" and "-"
+// (the Speed Up and Speed Down keys their tooltips name).
+inline constexpr qint16 kAdd = 107;
+inline constexpr qint16 kSubtract = 109;
 inline constexpr qint16 kF1 = 112;
 inline constexpr qint16 kF10 = 121;
 inline constexpr qint16 kF11 = 122; // the talent output (outside the original map)

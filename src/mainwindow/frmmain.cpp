@@ -44,6 +44,8 @@
 #include <cstdio>
 #include <utility>
 
+#include <algorithm>
+
 namespace tellora {
 
 namespace {
@@ -74,6 +76,13 @@ QString droppedScript(const QMimeData *mime)
     // The same rule as the editor's Open File, so a drop reads what it would read.
     const QString path = url.toLocalFile();
     return scriptFileKind(path) == ScriptFileKind::Unsupported ? QString() : path;
+}
+
+// The engine's own limits: the top stays within the scroll range, a static script at 0.
+float withinScrollRange(float top, float documentHeight, float viewportHeight)
+{
+    const float range = float(roundHalfEven(double(documentHeight) - double(viewportHeight)));
+    return range <= 0 ? 0.0f : std::clamp(top, -range, 0.0f);
 }
 
 } // namespace
@@ -152,7 +161,15 @@ void FrmMain::InitMain()
     }
     // The scroller finds out whether the desktop has a wheel.
     m_wheel = new WheelScroller(
-        m_ui.picBack, [this](int iDir) { Scroll(qint16(iDir), 200, false); },
+        m_ui.picBack,
+        [this](int iDir) {
+            // While marking, the user looks at the copy: the wheel moves that, not the
+            // hidden script.
+            if (marking())
+                scrollMarkingCopy(iDir);
+            else
+                Scroll(qint16(iDir), 200, false);
+        },
         [this] { m_ui.txtFocus->setFocus(); }, this);
     timeBeginPeriod(1);
     m_timTick->stop();
@@ -277,11 +294,15 @@ void FrmMain::ArrangeControls()
     g.picResize = boxOf(m_ui.picResize);
     g.picLine = boxOf(m_ui.picLine);
     g.lineColour = BackColor(m_ui.picLine);
+    // A new width re-wraps the text: the reader's place, not the pixel offset, is kept.
+    // A script at its start (new, reset) stays at its start.
+    const bool keepPlace = m_shown && !marking() && m_ui.rtDoc->TextLength() > 0 && documentTop() < 0;
+    const ReadingPlace place = keepPlace ? readingPlace() : ReadingPlace();
     const bool complete = arrangeMainLayout(g);
-    applyLayout(complete, g);
+    applyLayout(complete, g, keepPlace ? &place : nullptr);
 }
 
-void FrmMain::applyLayout(bool complete, const MainLayout &g)
+void FrmMain::applyLayout(bool complete, const MainLayout &g, const ReadingPlace *keep)
 {
     place(m_ui.tlbMain, g.tlbMain);
     if (!g.fullScreen) {
@@ -306,9 +327,29 @@ void FrmMain::applyLayout(bool complete, const MainLayout &g)
     place(m_ui.picResize, g.picResize);
     SetBackColor(m_ui.picResize, g.handleColour);
     place(m_ui.picLine, g.picLine);
+    if (keep)
+        showReadingPlace(*keep);
     SetTag(m_ui.lblToGo, QStringLiteral("0"));
     UpdateProgress(*this, false);
     m_surface->refresh();
+}
+
+ReadingPlace FrmMain::readingPlace() const { return readingPlaceOf(*m_ui.rtDoc, *m_ui.picLine); }
+
+void FrmMain::showReadingPlace(const ReadingPlace &place)
+{
+    setDocumentTop(withinScrollRange(topForReadingPlace(*m_ui.rtDoc, *m_ui.picLine, place), documentHeight(),
+                                     viewportHeight()));
+    SetTag(m_ui.lblToGo, QStringLiteral("0"));
+    UpdateProgress(*this, false);
+}
+
+void FrmMain::scrollMarkingCopy(int iDir)
+{
+    constexpr float kWheelStep = 3 * 200 + 5; // twips, as the wheel moves the script
+    RichTextBox &mirror = *m_ui.rtMirror;
+    mirror.SetTop(
+        withinScrollRange(mirror.Top() - float(iDir) * kWheelStep, mirror.Height(), viewportHeight()));
 }
 
 void FrmMain::SizeDocument()
@@ -418,8 +459,11 @@ void FrmMain::keyDown(QKeyEvent *event, bool fromPicBack)
     const bool wasFullScreen = m_fullScreen;
     HandleKey(virtualKeyFromQt(event->key()), shiftMaskFromQt(event->modifiers()));
     // picBack's KeyPress: a typed character leaves full-screen mode, but only a mode that
-    // was on before this key went down (Enter must not enter and leave in one press).
-    if (fromPicBack && !event->text().isEmpty() && wasFullScreen && m_fullScreen && !m_closing)
+    // was on before this key went down (Enter must not enter and leave in one press), and
+    // only a character that is not itself a command key: Space starts, it does not also
+    // drop the presenter out of full screen.
+    const bool commandKey = virtualKeyFromQt(event->key()) != 0;
+    if (fromPicBack && !commandKey && !event->text().isEmpty() && wasFullScreen && m_fullScreen && !m_closing)
         ToggleFullScreen(false);
 }
 
@@ -480,6 +524,7 @@ void FrmMain::closeEvent(QCloseEvent *event)
     if (m_closing)
         return;
     m_closing = true;
+    emit closing();
     Form_Unload();
 }
 
@@ -503,16 +548,22 @@ void FrmMain::Form_Unload()
 float FrmMain::viewportHeight() const { return Height(m_ui.picBack); }
 float FrmMain::documentHeight() const { return m_ui.rtDoc->Height(); }
 float FrmMain::documentTop() const { return m_ui.rtDoc->Top(); }
-void FrmMain::setDocumentTop(float top) { m_ui.rtDoc->SetTop(top); }
+void FrmMain::setDocumentTop(float top)
+{
+    m_ui.rtDoc->SetTop(top);
+    emit placeChanged();
+}
 qint32 FrmMain::speed() const { return m_ui.sldSpeed->Value(); }
 bool FrmMain::directionUp() const { return m_ui.optUp->isChecked(); }
 
 void FrmMain::setTickEnabled(bool enabled)
 {
-    if (enabled)
+    if (enabled) {
         m_timTick->start();
-    else
+    } else {
         m_timTick->stop();
+        emit placeChanged();
+    }
     emit prompterStateChanged();
 }
 
@@ -585,7 +636,14 @@ void FrmMain::showOptions()
 }
 
 void FrmMain::resizeHandling() { ArrangeControls(); }
-void FrmMain::documentToTop() { m_ui.rtDoc->SetTop(0); }
+// Back at the start, the readouts say so at once (the time left grows again, so its
+// cached value is taken afresh).
+void FrmMain::documentToTop()
+{
+    setDocumentTop(0);
+    SetTag(m_ui.lblToGo, QStringLiteral("0"));
+    UpdateProgress(*this, false);
+}
 
 void FrmMain::SaveAppearance()
 {

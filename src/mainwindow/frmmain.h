@@ -7,6 +7,7 @@
 #include "core/scrollengine.h"
 #include "mainwindow/maincontrols.h"
 #include "mainwindow/mainlayout.h"
+#include "mainwindow/readingplace.h"
 #include "markers/cmarkers.h"
 #include "markers/markinghost.h"
 #include "markers/markingworkflow.h"
@@ -74,6 +75,18 @@ public:
     void setOutputScreenAtStart(const QString &name) { m_outputAtStart = name; }
     OutputController &talentOutput() { return *m_output; }
 
+    // The character at the reading line (and how far into its line), and bringing such
+    // a place back to the reading line within the scroll range, readouts refreshed.
+    ReadingPlace readingPlace() const;
+    void showReadingPlace(const ReadingPlace &place);
+
+signals:
+    // The script's top moved or the prompter stopped: the place worth keeping changed.
+    void placeChanged();
+    // The window is closing; the script, markers and place are still all there.
+    void closing();
+
+public:
     // Timer handlers, public so tests can step them with their own clock.
     void timTick_Timer();
     void timResize_Timer();
@@ -122,7 +135,8 @@ private:
     void InitMain();
     void Form_Unload();
     void SizeDocument();
-    void applyLayout(bool complete, const MainLayout &layout);
+    void applyLayout(bool complete, const MainLayout &layout, const ReadingPlace *keep);
+    void scrollMarkingCopy(int iDir);
     void keyDown(QKeyEvent *event, bool fromPicBack);
     void picBack_Click();
     void sldSpeed_Change();

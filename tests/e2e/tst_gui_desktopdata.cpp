@@ -94,11 +94,8 @@ void TestDesktopData::helpDocumentsCommand()
         }
     }
     QVERIFY2(!row.isEmpty(), qPrintable(QStringLiteral("no help row for ") + caption));
-    // Named keys are shown as such; the "-" and "+" of the speed tooltips are no keys of their
-    // own, the row names Left or Right instead.
-    static const QRegularExpression namedKey(QStringLiteral("^[A-Za-z0-9]+$"));
-    if (namedKey.match(shortcut).hasMatch())
-        QVERIFY2(row.contains(QStringLiteral("<kbd>%1</kbd>").arg(shortcut)), qPrintable(row));
+    // Every key a tooltip names is shown in the command's row, "-" and "+" included.
+    QVERIFY2(row.contains(QStringLiteral("<kbd>%1</kbd>").arg(shortcut)), qPrintable(row));
 }
 
 void TestDesktopData::toolbarTranslated_data()

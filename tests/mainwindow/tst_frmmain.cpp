@@ -55,6 +55,7 @@ QString longScript(int lines)
 }
 
 constexpr float kAtEnd = -1e9f; // expected top: the end of the scroll range
+constexpr float kPlaceKept = 1; // expected: the character at the reading line stays there
 
 } // namespace
 
@@ -412,21 +413,34 @@ void TestFrmMain::keys_data()
     QTest::newRow("Shift+F4 resets") << txt << int(Qt::Key_F4) << Qt::KeyboardModifiers(Qt::ShiftModifier)
                                      << false << 0.0f << false << false << 5 << true;
     QTest::newRow("F9 enters full screen")
-        << txt << int(Qt::Key_F9) << none << false << -1000.0f << false << true << 5 << true;
+        << txt << int(Qt::Key_F9) << none << false << kPlaceKept << false << true << 5 << true;
     QTest::newRow("F9 leaves full screen")
-        << txt << int(Qt::Key_F9) << none << true << -1000.0f << false << false << 5 << true;
+        << txt << int(Qt::Key_F9) << none << true << kPlaceKept << false << false << 5 << true;
     QTest::newRow("Enter enters full screen")
-        << txt << int(Qt::Key_Return) << none << false << -1000.0f << false << true << 5 << true;
+        << txt << int(Qt::Key_Return) << none << false << kPlaceKept << false << true << 5 << true;
     QTest::newRow("picBack: keys work there too")
         << back << int(Qt::Key_Down) << none << false << -1605.0f << false << false << 5 << true;
     QTest::newRow("picBack: Enter enters and stays")
-        << back << int(Qt::Key_Return) << none << false << -1000.0f << false << true << 5 << true;
-    QTest::newRow("picBack: Space in full screen starts, then leaves")
-        << back << int(Qt::Key_Space) << none << true << -1000.0f << true << false << 5 << true;
+        << back << int(Qt::Key_Return) << none << false << kPlaceKept << false << true << 5 << true;
+    // A key with a command does only its command: full screen stays on.
+    QTest::newRow("picBack: Space in full screen starts and stays")
+        << back << int(Qt::Key_Space) << none << true << -1000.0f << true << true << 5 << true;
+    QTest::newRow("picBack: Backspace in full screen resets and stays")
+        << back << int(Qt::Key_Backspace) << none << true << 0.0f << false << true << 5 << true;
+    QTest::newRow("picBack: + in full screen speeds up and stays")
+        << back << int(Qt::Key_Plus) << none << true << -1000.0f << false << true << 6 << true;
+    QTest::newRow("- slows down") << txt << int(Qt::Key_Minus) << none << false << -1000.0f << false << false
+                                  << 4 << true;
+    QTest::newRow("keypad + speeds up")
+        << txt << int(Qt::Key_Plus) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false << -1000.0f << false
+        << false << 6 << true;
+    QTest::newRow("keypad - slows down")
+        << txt << int(Qt::Key_Minus) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false << -1000.0f
+        << false << false << 4 << true;
     QTest::newRow("picBack: Up in full screen is no character")
         << back << int(Qt::Key_Up) << none << true << -395.0f << false << true << 5 << true;
     QTest::newRow("picBack: a letter leaves full screen")
-        << back << int(Qt::Key_A) << none << true << -1000.0f << false << false << 5 << true;
+        << back << int(Qt::Key_A) << none << true << kPlaceKept << false << false << 5 << true;
     QTest::newRow("picBack: a letter does nothing otherwise")
         << back << int(Qt::Key_A) << none << false << -1000.0f << false << false << 5 << true;
 }
@@ -448,12 +462,21 @@ void TestFrmMain::keys()
     if (fullScreenBefore)
         m_window->ToggleFullScreen(true);
     m_window->setDocumentTop(-1000);
+    auto *rtDoc = control<RichTextBox>("rtDoc");
+    const qint32 atLine = m_window->readingPlace().character;
     QWidget *receiver = control<QWidget>(qPrintable(target));
     receiver->setFocus();
 
     QTest::keyClick(receiver, Qt::Key(key), modifiers);
 
-    QCOMPARE(m_window->documentTop(), top == kAtEnd ? -scrollRange() : top);
+    if (top == kPlaceKept) {
+        // The layout ran for a new size; the top is clamped at 0 when the place is near the start.
+        QVERIFY(m_window->documentTop() == 0
+                || rtDoc->GetLineFromChar(m_window->readingPlace().character)
+                    == rtDoc->GetLineFromChar(atLine));
+    } else {
+        QCOMPARE(m_window->documentTop(), top == kAtEnd ? -scrollRange() : top);
+    }
     QCOMPARE(m_window->running(), running);
     QCOMPARE(m_window->fullScreen(), fullScreen);
     QCOMPARE(control<Slider>("sldSpeed")->Value(), speed);
