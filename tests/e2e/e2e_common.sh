@@ -24,6 +24,8 @@ work=$(mktemp -d)
 pid=
 cleanup() {
     [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
+    # E2E_KEEP=folder keeps the run's files there for a look afterwards.
+    [[ -n ${E2E_KEEP:-} ]] && cp -r "$work" "$E2E_KEEP"
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -82,6 +82,8 @@ private slots:
     void markingModeIgnoresAllButExit();
     void keys_data();
     void keys();
+    void readoutsAfterModalWindow_data();
+    void readoutsAfterModalWindow();
     void sliderMoveGivesFocusBack();
     void helpOpensThePage();
     void idleTicksRepaintNothing();
@@ -483,6 +485,40 @@ void TestFrmMain::keys()
     QCOMPARE(control<QToolButton>("optUp")->isChecked(), up);
     QCOMPARE(control<QToolButton>("optDown")->isChecked(), !up);
     QVERIFY(m_window->isVisible());
+}
+
+void TestFrmMain::readoutsAfterModalWindow_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Edit Text") << QStringLiteral("EditText");
+    QTest::newRow("Options") << QStringLiteral("Options");
+}
+
+// The script goes back to its start when these windows close; the readouts must say so,
+// not keep the time left and progress of the old place.
+void TestFrmMain::readoutsAfterModalWindow()
+{
+    QFETCH(QString, command);
+    loadScrollingScript();
+    control<Slider>("sldSpeed")->SetValue(3);
+    m_window->RunCommand(QStringLiteral("Reset"));
+    const QString atStart = control<QLabel>("lblToGo")->text();
+    m_window->setDocumentTop(-scrollRange() * 0.7f);
+    m_window->updateProgress(false);
+    QVERIFY(control<QLabel>("lblToGo")->text() != atStart);
+    QVERIFY(control<ProgressBar>("prgDoc")->Value() > 50);
+
+    QTimer::singleShot(0, m_window.get(), [this] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+        }
+    });
+    m_window->RunCommand(command);
+
+    QCOMPARE(m_window->documentTop(), 0.0f);
+    QCOMPARE(control<QLabel>("lblToGo")->text(), atStart);
+    QCOMPARE(control<ProgressBar>("prgDoc")->Value(), 0.0f);
 }
 
 void TestFrmMain::sliderMoveGivesFocusBack()

@@ -24,7 +24,9 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -90,6 +92,8 @@ private slots:
     void commandsIgnoredWhileMarking();
     void scrollKeysMoveHiddenScript_data();
     void scrollKeysMoveHiddenScript();
+    void wheelScrollsTheMarkingCopy_data();
+    void wheelScrollsTheMarkingCopy();
     void markSelectionFromMirror();
     void markWithoutSelectionGoesOn();
     void dialogCommands_data();
@@ -271,6 +275,40 @@ void TestFrmMainMarking::scrollKeysMoveHiddenScript_data()
     QTest::newRow("Up") << int(Qt::Key_Up) << -2395.0f;
     QTest::newRow("Page Down") << int(Qt::Key_PageDown) << -6005.0f;
     QTest::newRow("Home") << int(Qt::Key_Home) << 0.0f;
+}
+
+void TestFrmMainMarking::wheelScrollsTheMarkingCopy_data()
+{
+    QTest::addColumn<int>("notches"); // positive: away from the user
+    QTest::addColumn<float>("mirrorTop");
+    QTest::newRow("toward the user: on") << -2 << -3000.0f - 2 * 605;
+    QTest::newRow("away: back") << 1 << -3000.0f + 605;
+    QTest::newRow("away past the start stops there") << 6 << 0.0f;
+}
+
+// The wheel moves what the user sees while marking, the copy; the hidden script stays, so
+// it has not jumped when marking ends.
+void TestFrmMainMarking::wheelScrollsTheMarkingCopy()
+{
+    QFETCH(int, notches);
+    QFETCH(float, mirrorTop);
+    auto *rtDoc = control<RichTextBox>("rtDoc");
+    auto *rtMirror = control<RichTextBox>("rtMirror");
+    m_window->setDocumentTop(-3000);
+    pressF5();
+    QVERIFY(m_window->marking());
+    QCOMPARE(rtMirror->Top(), -3000.0f);
+    const QPoint centre = rtMirror->rect().center();
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent wheel(centre, rtMirror->mapToGlobal(centre), QPoint(),
+                          QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(rtMirror->viewport(), &wheel);
+    }
+    QCOMPARE(rtMirror->Top(), mirrorTop);
+    QCOMPARE(rtDoc->Top(), -3000.0f);
+    control<QPushButton>("cmdCancel")->click();
+    QCOMPARE(rtDoc->Top(), -3000.0f);
 }
 
 void TestFrmMainMarking::scrollKeysMoveHiddenScript()
