@@ -6,7 +6,9 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace tellora {
@@ -37,6 +39,38 @@ bool readStretch(const QJsonObject &object, qint32 &start, qint32 &length)
     return readInt(object, "start", start) && readInt(object, "length", length) && start >= 0 && length >= 0;
 }
 
+const char *const kAlignmentNames[] = {"left", "centre", "right", "justify"};
+
+bool readFlag(const QJsonObject &object, const char *key, bool &value)
+{
+    const QJsonValue v = object.value(QLatin1String(key));
+    if (v.isUndefined())
+        return true;
+    value = v.toBool();
+    return v.isBool();
+}
+
+bool readStyle(const QJsonObject &object, SessionData::StyleRun &run)
+{
+    if (!readStretch(object, run.start, run.length) || !readFlag(object, "bold", run.bold)
+        || !readFlag(object, "italic", run.italic) || !readFlag(object, "underline", run.underline)
+        || !readFlag(object, "strike", run.strike))
+        return false;
+    if (object.contains(QStringLiteral("sizeStep"))) {
+        qint32 step = 0;
+        if (!readInt(object, "sizeStep", step) || step < -10 || step > 10)
+            return false;
+        run.sizeStep = step;
+    }
+    if (object.contains(QStringLiteral("colour"))) {
+        qint32 colour = 0;
+        if (!readInt(object, "colour", colour) || colour < 0 || colour > 0xFFFFFF)
+            return false;
+        run.colour = colour;
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray encodeSession(const SessionData &session)
@@ -45,6 +79,31 @@ QByteArray encodeSession(const SessionData &session)
     root.insert(QStringLiteral("format"), QLatin1String(kFormatName));
     root.insert(QStringLiteral("version"), kFormatVersion);
     root.insert(QStringLiteral("text"), session.text);
+    QJsonArray styles;
+    for (const SessionData::StyleRun &run : session.styles) {
+        QJsonObject style {{QStringLiteral("start"), run.start}, {QStringLiteral("length"), run.length}};
+        // Only what differs from plain text, so a reader sees at a glance what a run is.
+        if (run.bold)
+            style.insert(QStringLiteral("bold"), true);
+        if (run.italic)
+            style.insert(QStringLiteral("italic"), true);
+        if (run.underline)
+            style.insert(QStringLiteral("underline"), true);
+        if (run.strike)
+            style.insert(QStringLiteral("strike"), true);
+        if (run.sizeStep != 0)
+            style.insert(QStringLiteral("sizeStep"), run.sizeStep);
+        if (run.colour)
+            style.insert(QStringLiteral("colour"), *run.colour);
+        styles.append(style);
+    }
+    root.insert(QStringLiteral("styles"), styles);
+    QJsonArray alignments;
+    for (const SessionData::ParagraphAlignment &paragraph : session.alignments)
+        alignments.append(QJsonObject {
+            {QStringLiteral("paragraph"), paragraph.paragraph},
+            {QStringLiteral("alignment"), QLatin1String(kAlignmentNames[int(paragraph.alignment)])}});
+    root.insert(QStringLiteral("alignments"), alignments);
     QJsonArray colours;
     for (const SessionData::ColourRun &run : session.colours)
         colours.append(QJsonObject {{QStringLiteral("start"), run.start},
@@ -97,6 +156,27 @@ bool decodeSession(const QByteArray &bytes, SessionData &session, QString &error
     }
     read.text = text.toString();
     const QString damaged = tr("The list of %1 is damaged.");
+    for (const QJsonValue &value : root.value(QStringLiteral("styles")).toArray()) {
+        SessionData::StyleRun run;
+        if (!value.isObject() || !readStyle(value.toObject(), run)) {
+            error = damaged.arg(tr("formatted stretches"));
+            return false;
+        }
+        read.styles.append(run);
+    }
+    for (const QJsonValue &value : root.value(QStringLiteral("alignments")).toArray()) {
+        SessionData::ParagraphAlignment paragraph;
+        const QString name = value.toObject().value(QStringLiteral("alignment")).toString();
+        const auto *found = std::find_if(std::begin(kAlignmentNames), std::end(kAlignmentNames),
+                                         [&](const char *known) { return name == QLatin1String(known); });
+        if (!value.isObject() || !readInt(value.toObject(), "paragraph", paragraph.paragraph)
+            || paragraph.paragraph < 0 || found == std::end(kAlignmentNames)) {
+            error = damaged.arg(tr("paragraph alignments"));
+            return false;
+        }
+        paragraph.alignment = SessionData::Alignment(found - std::begin(kAlignmentNames));
+        read.alignments.append(paragraph);
+    }
     for (const QJsonValue &value : root.value(QStringLiteral("colours")).toArray()) {
         SessionData::ColourRun run;
         if (!value.isObject() || !readStretch(value.toObject(), run.start, run.length)

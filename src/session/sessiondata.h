@@ -16,6 +16,24 @@ struct SessionData {
         qint32 colour = 0; // colour value, 0x00BBGGRR
         friend bool operator==(const ColourRun &, const ColourRun &) = default;
     };
+    // Formatting the text brought with it (from a .docx, .odt, .md or .html script).
+    struct StyleRun {
+        qint32 start = 0;
+        qint32 length = 0;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        bool strike = false;
+        int sizeStep = 0; // steps larger (1..) or smaller (-1..) than the script's font
+        std::optional<qint32> colour; // the text's own colour, 0x00BBGGRR
+        friend bool operator==(const StyleRun &, const StyleRun &) = default;
+    };
+    enum class Alignment { Left, Centre, Right, Justify };
+    struct ParagraphAlignment {
+        qint32 paragraph = 0; // counted from 0
+        Alignment alignment = Alignment::Left;
+        friend bool operator==(const ParagraphAlignment &, const ParagraphAlignment &) = default;
+    };
     struct Marker {
         qint32 start = 0;
         qint32 length = 0;
@@ -24,7 +42,10 @@ struct SessionData {
     };
 
     QString text; // the script's plain text, lines separated by CR LF
-    // Stretches whose colour differs from the script's text colour (marked text).
+    QList<StyleRun> styles;
+    QList<ParagraphAlignment> alignments; // paragraphs not aligned left
+    // Stretches in another colour than the script's text colour that is not the text's
+    // own (marked text).
     QList<ColourRun> colours;
     QList<Marker> markers;
     // The place: the character at the reading line (the window may be another size next

@@ -10,6 +10,7 @@
 #include "platform/richtextbox.h"
 #include "platform/slider.h"
 #include "platform/systemcolours.h"
+#include "session/scriptcontent.h"
 #include "session/sessionfile.h"
 #include "settings/conversions.h"
 
@@ -37,31 +38,6 @@ constexpr qint32 kSaveWhileRunning = 100000; // characters
 template<typename T> T *control(const FrmMain &window, const char *name)
 {
     return window.findChild<T *>(QLatin1String(name));
-}
-
-// The stretches whose colour differs from the script's text colour, in box positions.
-QList<SessionData::ColourRun> colourRuns(const RichTextBox &doc)
-{
-    QList<SessionData::ColourRun> runs;
-    const QColor text = toQColor(toInt32(doc.Tag()).value_or(0));
-    const QTextDocument *document = doc.document();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const qint32 breaks = block.blockNumber(); // earlier CR LF pairs count twice
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QColor colour = fragment.charFormat().foreground().color();
-            if (!fragment.isValid() || colour == text)
-                continue;
-            const SessionData::ColourRun run {fragment.position() + breaks, fragment.length(),
-                                              fromQColor(colour)};
-            if (!runs.isEmpty() && runs.last().start + runs.last().length == run.start
-                && runs.last().colour == run.colour)
-                runs.last().length += run.length;
-            else
-                runs.append(run);
-        }
-    }
-    return runs;
 }
 
 } // namespace
@@ -173,10 +149,8 @@ void SessionKeeper::finish()
 
 SessionData SessionKeeper::capture() const
 {
-    const RichTextBox &doc = *m_window.documentBox();
     SessionData session;
-    session.text = doc.Text();
-    session.colours = colourRuns(doc);
+    captureScript(*m_window.documentBox(), session);
     const CMarkers &markers = m_window.markers();
     for (qint32 i = 1; i <= markers.Count(); ++i) {
         const CMarkers::Record marker = markers.Item(i);
@@ -222,17 +196,7 @@ void SessionKeeper::apply(const SessionData &session, bool withScript)
     if (withScript)
         return;
 
-    RichTextBox &doc = *m_window.documentBox();
-    doc.SetText(session.text);
-    doc.SetSelStart(0);
-    doc.SetSelLength(doc.TextLength());
-    doc.SetSelColor(toInt32(doc.Tag()).value_or(0));
-    for (const SessionData::ColourRun &run : session.colours) {
-        doc.SetSelStart(run.start);
-        doc.SetSelLength(run.length);
-        doc.SetSelColor(run.colour);
-    }
-    doc.SetSelLength(0);
+    restoreScript(session, *m_window.documentBox());
     if (auto *words = control<QLabel>(m_window, "lblWords"); words && !session.text.isEmpty())
         words->setText(wordCountCaption(CountWords(session.text)));
 
