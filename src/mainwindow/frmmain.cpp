@@ -41,10 +41,9 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
-
-#include <algorithm>
 
 namespace tellora {
 
