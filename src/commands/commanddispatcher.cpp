@@ -64,6 +64,8 @@ void CommandDispatcher::RunCommand(const QString &key)
         m_host.cycleMirror();
     } else if (key == QLatin1String(kDisplay)) {
         m_host.showDisplayPanel();
+    } else if (key == QLatin1String(kRemote)) {
+        m_host.showRemoteWindow();
     }
 }
 

@@ -43,6 +43,8 @@ public:
     virtual void showDisplayPanel() = 0;
     // Opens the talent output on its screen, or closes it.
     virtual void toggleTalentOutput() = 0;
+    // The Remote control window, shown and raised.
+    virtual void showRemoteWindow() = 0;
 
     // The marking workflow.
     virtual void BeginMarking() = 0;

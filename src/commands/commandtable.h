@@ -27,6 +27,8 @@ inline constexpr char kMirror[] = "Mirror";
 inline constexpr char kDisplay[] = "Display";
 // Not on the toolbar either: the talent output on or off.
 inline constexpr char kTalentOutput[] = "TalentOutput";
+// Not on the toolbar either: the Remote control window.
+inline constexpr char kRemote[] = "Remote";
 } // namespace commandkeys
 
 // One toolbar button: its command key, caption, image key in imgTools, tooltip and the

@@ -99,6 +99,10 @@ void KeyboardHandler::HandleKey(qint16 KeyCode, qint16 Shift)
     case vk::kF11: // beyond the original map too: the talent output on or off
         m_dispatcher.RunCommand(QLatin1String(kTalentOutput));
         break;
+    case vk::kR: // beyond the original map: Ctrl+R shows the Remote control window
+        if (ctrlAlone)
+            m_dispatcher.RunCommand(QLatin1String(kRemote));
+        break;
     case vk::kF12: // beyond the original map: F12 flips the mirror, Ctrl+F12 shows its panel
         m_dispatcher.RunCommand(QLatin1String(ctrlAlone ? kDisplay : kMirror));
         break;

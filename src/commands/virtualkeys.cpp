@@ -30,6 +30,8 @@ qint16 virtualKeyFromQt(int qtKey)
         return vk::kRight;
     case Qt::Key_Down:
         return vk::kDown;
+    case Qt::Key_R:
+        return vk::kR;
     case Qt::Key_F11:
         return vk::kF11;
     case Qt::Key_F12:

@@ -28,6 +28,7 @@ inline constexpr qint16 kSubtract = 109;
 inline constexpr qint16 kF1 = 112;
 inline constexpr qint16 kF10 = 121;
 inline constexpr qint16 kF11 = 122; // the talent output (outside the original map)
+inline constexpr qint16 kR = 82; // with Ctrl: the Remote control window (outside the original map)
 inline constexpr qint16 kF12 = 123; // the mirror (outside the original map)
 } // namespace vk
 

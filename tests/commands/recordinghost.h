@@ -56,6 +56,7 @@ public:
     void cycleMirror() override { log << QStringLiteral("cycleMirror"); }
     void showDisplayPanel() override { log << QStringLiteral("showDisplayPanel"); }
     void toggleTalentOutput() override { log << QStringLiteral("toggleTalentOutput"); }
+    void showRemoteWindow() override { log << QStringLiteral("showRemoteWindow"); }
     void BeginMarking() override { log << QStringLiteral("BeginMarking"); }
     void cancelMarking() override { log << QStringLiteral("cancelMarking"); }
     void UnmarkMarker() override { log << QStringLiteral("UnmarkMarker"); }

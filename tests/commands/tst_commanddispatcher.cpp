@@ -51,6 +51,7 @@ void TestCommandDispatcher::runCommand_data()
     QTest::newRow("nominal: Display shows its panel") << "Display" << QStringList {"showDisplayPanel"};
     QTest::newRow("nominal: TalentOutput leaves the prompter running")
         << "TalentOutput" << QStringList {"toggleTalentOutput"};
+    QTest::newRow("nominal: Remote shows its window") << "Remote" << QStringList {"showRemoteWindow"};
     QTest::newRow("robustness: keys are case-sensitive") << "start" << QStringList {};
     QTest::newRow("robustness: unknown key") << "Print" << QStringList {};
     QTest::newRow("robustness: empty key") << "" << QStringList {};
@@ -146,6 +147,7 @@ void TestCommandDispatcher::markingModeIgnoresAllButExit_data()
     QTest::newRow(commandkeys::kMirror) << QString::fromLatin1(commandkeys::kMirror);
     QTest::newRow(commandkeys::kDisplay) << QString::fromLatin1(commandkeys::kDisplay);
     QTest::newRow(commandkeys::kTalentOutput) << QString::fromLatin1(commandkeys::kTalentOutput);
+    QTest::newRow(commandkeys::kRemote) << QString::fromLatin1(commandkeys::kRemote);
 }
 
 void TestCommandDispatcher::markingModeIgnoresAllButExit()

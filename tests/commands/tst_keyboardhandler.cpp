@@ -78,6 +78,10 @@ void TestKeyboardHandler::handleKey_data()
     QTest::newRow("F11 talent output") << 122 << 0 << on << off << 5 << QStringList {"toggleTalentOutput"};
     QTest::newRow("Ctrl+Shift+F11 acts as F11")
         << 122 << 3 << off << off << 5 << QStringList {"toggleTalentOutput"};
+    QTest::newRow("Ctrl+R shows the Remote control window")
+        << 82 << 2 << on << off << 5 << QStringList {"showRemoteWindow"};
+    QTest::newRow("R alone is not mapped") << 82 << 0 << off << off << 5 << QStringList {};
+    QTest::newRow("Ctrl+Shift+R is not mapped") << 82 << 3 << off << off << 5 << QStringList {};
     QTest::newRow("F12 flips the mirror") << 123 << 0 << on << off << 5 << QStringList {"cycleMirror"};
     QTest::newRow("Ctrl+F12 shows the Display panel")
         << 123 << 2 << off << off << 5 << QStringList {"showDisplayPanel"};
@@ -126,6 +130,7 @@ void TestKeyboardHandler::translation_data()
     QTest::newRow("F5") << int(Qt::Key_F5) << 116;
     QTest::newRow("F10") << int(Qt::Key_F10) << 121;
     QTest::newRow("F11") << int(Qt::Key_F11) << 122;
+    QTest::newRow("R") << int(Qt::Key_R) << 82;
     QTest::newRow("F12") << int(Qt::Key_F12) << 123;
     QTest::newRow("robustness: a letter is outside the map") << int(Qt::Key_A) << 0;
     QTest::newRow("robustness: Shift alone") << int(Qt::Key_Shift) << 0;
