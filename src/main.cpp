@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
     tellora::FrmMain frmMain;
     if (parser.isSet(frameStats))
         frmMain.surface()->setFrameStats(QStringLiteral("operator"));
-    tellora::RemoteControl remote(frmMain);
+    tellora::RemoteControl &remote = *frmMain.remote();
     if (parser.isSet(remoteOption)) {
         QString error;
         const QByteArray token = parser.isSet(tokenOption) ? parser.value(tokenOption).toUtf8()

@@ -23,6 +23,7 @@
 #include "platform/richtextbox.h"
 #include "platform/slider.h"
 #include "platform/toolbar.h"
+#include "remote/remotecontrol.h"
 #include "settings/appearanceapply.h"
 #include "settings/dlgoptions.h"
 
@@ -135,10 +136,16 @@ FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
     m_display->addSection(tr("Talent output"), new OutputPanel(*m_output, [this] {
                               RunCommand(QLatin1String(commandkeys::kTalentOutput));
                           }));
+    m_remote = new RemoteControl(*this, this);
 }
 
-// The output reads the prompter area until it goes.
-FrmMain::~FrmMain() { delete m_output; }
+// The remote goes first, so its clients never reach a half-destroyed window; the output
+// reads the prompter area until it goes.
+FrmMain::~FrmMain()
+{
+    delete m_remote;
+    delete m_output;
+}
 
 void FrmMain::Form_Load()
 {
@@ -666,6 +673,7 @@ void FrmMain::ShowHelp() { ShowHelpPage(this); }
 void FrmMain::closeWindow() { close(); }
 void FrmMain::cycleMirror() { m_display->cycleMirror(); }
 void FrmMain::showDisplayPanel() { m_display->showPanel(); }
+void FrmMain::showRemoteWindow() { m_remote->showWindow(); }
 
 // Each changes the marking mode or the markers, which a remote shows.
 void FrmMain::BeginMarking()

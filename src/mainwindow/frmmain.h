@@ -29,6 +29,7 @@ namespace tellora {
 class FrmDisplay;
 class OutputController;
 class PrompterAreaSource;
+class RemoteControl;
 class MillisecondClock;
 class ReadingLineHandles;
 class ScriptSurface;
@@ -58,6 +59,7 @@ public:
     const Appearance &appearance() const { return m_appearance; }
     // Every command source other than the toolbar and keys (the remote) goes through it.
     CommandDispatcher &dispatcher() { return m_dispatcher; }
+    RemoteControl *remote() const { return m_remote; }
 
     // Loads a .txt or .doc script as the editor's Open File and Done would, lays the
     // window out and shows the script from its start. Empty on success, else the
@@ -161,6 +163,7 @@ private:
     void cycleMirror() override;
     void showDisplayPanel() override;
     void toggleTalentOutput() override;
+    void showRemoteWindow() override;
     void BeginMarking() override;
     void cancelMarking() override;
     void UnmarkMarker() override;
@@ -186,6 +189,7 @@ private:
     QTimer *m_timResize = nullptr;
     ScriptSurface *m_surface = nullptr;
     FrmDisplay *m_display = nullptr;
+    RemoteControl *m_remote = nullptr;
     ReadingLineHandles *m_handles = nullptr;
     WheelScroller *m_wheel = nullptr;
     std::unique_ptr<PrompterAreaSource> m_outputSource;

@@ -109,13 +109,8 @@ QByteArray readPrivateFile(const QString &path, bool *unsafe)
 
 } // namespace
 
-QByteArray loadOrCreateAccessCode(const QString &path, QRandomGenerator &random, QString *error)
+QByteArray replaceAccessCode(const QString &path, QRandomGenerator &random, QString *error)
 {
-    bool unsafe = false;
-    const QByteArray stored = readPrivateFile(path, &unsafe);
-    if (!unsafe && accesscode::isAcceptable(stored))
-        return accesscode::normalise(stored);
-
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {
         *error = QStringLiteral("The folder %1 could not be made.").arg(info.absolutePath());
@@ -144,6 +139,15 @@ QByteArray loadOrCreateAccessCode(const QString &path, QRandomGenerator &random,
         return {};
     }
     return code;
+}
+
+QByteArray loadOrCreateAccessCode(const QString &path, QRandomGenerator &random, QString *error)
+{
+    bool unsafe = false;
+    const QByteArray stored = readPrivateFile(path, &unsafe);
+    if (!unsafe && accesscode::isAcceptable(stored))
+        return accesscode::normalise(stored);
+    return replaceAccessCode(path, random, error);
 }
 
 } // namespace tellora

@@ -40,5 +40,7 @@ bool matches(const QByteArray &expected, QByteArrayView presented);
 // hold an acceptable code, is replaced by a new code. Empty on failure, with the reason
 // in *error.
 QByteArray loadOrCreateAccessCode(const QString &path, QRandomGenerator &random, QString *error);
+// Makes a new code at path the same way, whatever was there.
+QByteArray replaceAccessCode(const QString &path, QRandomGenerator &random, QString *error);
 
 } // namespace tellora

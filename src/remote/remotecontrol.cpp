@@ -1,20 +1,34 @@
 #include "remote/remotecontrol.h"
 
+#include "commands/commanddispatcher.h"
+#include "commands/commandtable.h"
 #include "mainwindow/frmmain.h"
 #include "platform/progressbar.h"
 #include "platform/richtextbox.h"
 #include "platform/slider.h"
 #include "remote/accesscode.h"
+#include "remote/clickerpreset.h"
+#include "remote/frmremote.h"
+#include "remote/oscreceiver.h"
 #include "remote/remotecommand.h"
 #include "remote/remotecommandrunner.h"
 #include "remote/remoteoptions.h"
 #include "remote/remoteserver.h"
+#include "settings/inisettingsstore.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
 
 // The page's files live in this library; a static library's resources need a call.
 static void initRemoteResources() { Q_INIT_RESOURCE(remote); }
@@ -26,6 +40,7 @@ namespace {
 // Pushes are at most this often while the script runs, and a change is never older than
 // this when it leaves: well inside the 100 ms a remote may lag behind.
 constexpr int kPushIntervalMs = 40;
+constexpr int kButtonPixels = 22;
 
 std::optional<QByteArray> pageFile(const QByteArray &path)
 {
@@ -35,7 +50,7 @@ std::optional<QByteArray> pageFile(const QByteArray &path)
         if (!(c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-')))
             return std::nullopt;
     }
-    if (name.startsWith(QLatin1Char('.')))
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
         return std::nullopt;
     QFile file(QStringLiteral(":/remote/page/") + name);
     if (!file.open(QIODevice::ReadOnly))
@@ -46,8 +61,14 @@ std::optional<QByteArray> pageFile(const QByteArray &path)
 template<typename T> T *requiredChild(const QObject &parent, const char *name)
 {
     T *child = parent.findChild<T *>(QLatin1String(name));
-    Q_ASSERT_X(child, "RemoteControl", name);
+    if (!child)
+        qFatal("RemoteControl: the main window has no %s", name);
     return child;
+}
+
+QHostAddress listenAddress(const RemoteSettings &settings)
+{
+    return settings.network ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(QHostAddress::LocalHost);
 }
 
 } // namespace
@@ -55,10 +76,12 @@ template<typename T> T *requiredChild(const QObject &parent, const char *name)
 RemoteControl::RemoteControl(FrmMain &main, QObject *parent)
     : QObject(parent), m_main(main), m_sldSpeed(requiredChild<Slider>(main, "sldSpeed")),
       m_prgDoc(requiredChild<ProgressBar>(main, "prgDoc")), m_lblToGo(requiredChild<QLabel>(main, "lblToGo")),
+      m_picPanel(requiredChild<QWidget>(main, "picPanel")), m_store(std::make_unique<IniSettingsStore>()),
       m_service(*this, pageFile)
 {
     initRemoteResources();
     m_server = new RemoteServer(m_service, this);
+    m_osc = new OscReceiver(m_service, this);
     m_pushTimer = new QTimer(this);
     m_pushTimer->setSingleShot(true);
     m_pushTimer->setTimerType(Qt::PreciseTimer);
@@ -67,9 +90,68 @@ RemoteControl::RemoteControl(FrmMain &main, QObject *parent)
     // A new live client is sent the status at once; the server keeps the last one for it.
     connect(m_server, &RemoteServer::clientsChanged, this, &RemoteControl::statusMayHaveChanged);
     m_sinceLastPush.start();
+
+    // The visible way in, in the free corner right of the progress bar.
+    m_cmdRemote = new QToolButton(m_picPanel);
+    m_cmdRemote->setObjectName(QStringLiteral("cmdRemote"));
+    m_cmdRemote->setIcon(QIcon(QStringLiteral(":/remote/remote.svg")));
+    m_cmdRemote->setAutoRaise(true);
+    m_cmdRemote->setFocusPolicy(Qt::NoFocus); // the keys stay with the prompter
+    m_cmdRemote->setToolTip(tr("Remote control  (Ctrl+R)"));
+    m_cmdRemote->setAccessibleName(tr("Remote control"));
+    m_cmdRemote->setFixedSize(kButtonPixels, kButtonPixels);
+    connect(m_cmdRemote, &QToolButton::clicked, this,
+            [this] { m_main.dispatcher().RunCommand(QLatin1String(commandkeys::kRemote)); });
+    m_picPanel->installEventFilter(this);
+    placeButton();
+
+    m_settings = readRemoteSettings(*m_store);
+    applyServers();
+    if (m_settings.clicker) {
+        for (const char *name : {"txtFocus", "picBack"})
+            requiredChild<QWidget>(m_main, name)->installEventFilter(this);
+    }
 }
 
-RemoteControl::~RemoteControl() = default;
+RemoteControl::~RemoteControl()
+{
+    // Closing the clients must not come back here while this is half gone.
+    disconnect(m_server, nullptr, this, nullptr);
+    m_server->close();
+    delete m_window;
+}
+
+QString RemoteControl::accessCodePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Tellora/remote-access-code");
+}
+
+bool RemoteControl::ensureAccessCode()
+{
+    if (!m_service.accessCode().isEmpty())
+        return true;
+    QString error;
+    const QByteArray code = loadOrCreateAccessCode(accessCodePath(), *QRandomGenerator::system(), &error);
+    if (code.isEmpty()) {
+        m_lastMessage = tr("The access code could not be kept, so the remote stays off: %1").arg(error);
+        return false;
+    }
+    m_service.setAccessCode(code);
+    return true;
+}
+
+void RemoteControl::renewAccessCode()
+{
+    QString error;
+    const QByteArray code = replaceAccessCode(accessCodePath(), *QRandomGenerator::system(), &error);
+    if (code.isEmpty()) {
+        m_lastMessage = tr("No new access code could be kept, so the old one stays: %1").arg(error);
+        return;
+    }
+    m_service.setAccessCode(code);
+    m_lastMessage.clear();
+}
 
 bool RemoteControl::start(const QHostAddress &address, quint16 port, const QByteArray &code, QString *error)
 {
@@ -83,18 +165,8 @@ bool RemoteControl::start(const QHostAddress &address, quint16 port, const QByte
 void RemoteControl::stop()
 {
     m_server->close();
+    m_osc->close();
     emit runningChanged();
-}
-
-QString RemoteControl::accessCodePath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Tellora/remote-access-code");
-}
-
-QByteArray RemoteControl::keptAccessCode(QString *error)
-{
-    return loadOrCreateAccessCode(accessCodePath(), *QRandomGenerator::system(), error);
 }
 
 bool RemoteControl::startFromCommandLine(const QString &endpoint, const QByteArray &token, QString *error)
@@ -105,19 +177,71 @@ bool RemoteControl::startFromCommandLine(const QString &endpoint, const QByteArr
     QByteArray code;
     if (!token.isEmpty()) {
         if (!accesscode::isAcceptable(token)) {
-            *error = QStringLiteral("the token must be %1 to %2 letters, digits, '_', '.' or '~' "
-                                    "(blanks and '-' are ignored)")
+            *error = tr("the token must be %1 to %2 letters, digits, '_', '.' or '~' (blanks and '-' are "
+                        "ignored)")
                          .arg(accesscode::kMinimumLength)
                          .arg(accesscode::kMaximumLength);
             return false;
         }
         code = accesscode::normalise(token);
     } else {
-        code = keptAccessCode(error);
-        if (code.isEmpty())
+        if (!ensureAccessCode()) {
+            *error = m_lastMessage;
             return false;
+        }
+        code = m_service.accessCode();
     }
     return start(QHostAddress(where->host), where->port, code, error);
+}
+
+void RemoteControl::applySettings(const RemoteSettings &settings)
+{
+    const RemoteSettings before = m_settings;
+    m_settings = settings;
+    m_store->clearError();
+    writeRemoteSettings(*m_store, m_settings);
+    m_lastMessage = m_store->lastError();
+    if (before.clicker != settings.clicker) {
+        for (const char *name : {"txtFocus", "picBack"}) {
+            QWidget *target = requiredChild<QWidget>(m_main, name);
+            if (settings.clicker)
+                target->installEventFilter(this);
+            else
+                target->removeEventFilter(this);
+        }
+    }
+    if (before.enabled != settings.enabled || before.network != settings.network
+        || before.port != settings.port || before.osc != settings.osc || before.oscPort != settings.oscPort
+        || !isRunning())
+        applyServers();
+}
+
+void RemoteControl::applyServers()
+{
+    if (!m_settings.enabled) {
+        if (isRunning() || m_osc->isListening())
+            stop();
+        return;
+    }
+    if (!ensureAccessCode()) {
+        stop();
+        return;
+    }
+    const QHostAddress address = listenAddress(m_settings);
+    QString error;
+    if (!isRunning() || m_server->address() != address || m_server->port() != m_settings.port) {
+        if (!start(address, m_settings.port, m_service.accessCode(), &error))
+            m_lastMessage = tr("The remote could not use port %1: %2").arg(m_settings.port).arg(error);
+    }
+    if (m_settings.osc && isRunning()) {
+        if (!m_osc->listen(address, m_settings.oscPort, &error))
+            m_lastMessage = tr("OSC could not use port %1: %2").arg(m_settings.oscPort).arg(error);
+    } else {
+        m_osc->close();
+    }
+    if (!m_lastMessage.isEmpty())
+        fprintf(stderr, "Tellora: %s\n", qPrintable(m_lastMessage));
+    emit runningChanged();
 }
 
 bool RemoteControl::isRunning() const { return m_server->isListening(); }
@@ -131,6 +255,56 @@ QString RemoteControl::pageAddress() const
         ? QStringLiteral("[%1]").arg(address.toString())
         : address.toString();
     return QStringLiteral("http://%1:%2/").arg(host).arg(m_server->port());
+}
+
+QStringList RemoteControl::reachableAddresses() const
+{
+    if (!isRunning())
+        return {};
+    if (m_server->address() != QHostAddress(QHostAddress::AnyIPv4))
+        return {pageAddress()};
+    QStringList addresses;
+    for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            addresses << QStringLiteral("http://%1:%2/").arg(address.toString()).arg(m_server->port());
+    }
+    addresses << QStringLiteral("http://127.0.0.1:%1/").arg(m_server->port());
+    return addresses;
+}
+
+void RemoteControl::showWindow()
+{
+    if (!m_window)
+        m_window = new FrmRemote(*this, &m_main);
+    m_window->showWindow();
+}
+
+void RemoteControl::placeButton()
+{
+    m_cmdRemote->move(m_picPanel->width() - kButtonPixels - 2, 2);
+    m_cmdRemote->raise();
+}
+
+bool RemoteControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picPanel) {
+        if (event->type() == QEvent::Resize)
+            placeButton();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || !m_settings.clicker)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    // The marking copy's own keys stay its own.
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && focus->objectName() == QLatin1String("rtMirror"))
+        return false;
+    const QString command = clickerCommand(key->key(), m_main.running(), m_main.marking(),
+                                           m_sldSpeed->Value(), m_sldSpeed->Min());
+    if (command.isEmpty())
+        return false;
+    m_main.dispatcher().RunCommand(command);
+    return true; // the key's usual meaning (scroll, mark, quit) does not follow
 }
 
 RemoteStatus RemoteControl::status() const
@@ -170,10 +344,9 @@ void RemoteControl::pushStatus()
 {
     const QByteArray json = statusJson(status());
     m_sinceLastPush.restart();
-    if (json == m_lastPushed && m_server->liveClientCount() > 0) {
-        // Unchanged for those already told; a newcomer gets it from the server on arrival.
+    // Unchanged for those already told; a newcomer gets the last one from the server.
+    if (json == m_lastPushed)
         return;
-    }
     m_lastPushed = json;
     m_server->pushStatus(json);
 }

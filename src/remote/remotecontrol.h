@@ -9,27 +9,32 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 
 class QLabel;
 class QTimer;
+class QToolButton;
 
 namespace tellora {
 
 class FrmMain;
+class FrmRemote;
+class IniSettingsStore;
 class OscReceiver;
 class ProgressBar;
 class RemoteServer;
 class Slider;
 
-// The remote control of one main window: its server, its status, the clicker preset and
-// the window that turns it all on. Every command it receives goes through the main
+// The remote control of one main window: its server, OSC, its status, the clicker preset
+// and the "Remote control" window. Every command it receives goes through the main
 // window's command dispatcher.
 class RemoteControl : public QObject, public RemotePrompter {
     Q_OBJECT
 
 public:
+    // Reads the [Remote] settings and, when the remote was left on, turns it on again.
     explicit RemoteControl(FrmMain &main, QObject *parent = nullptr);
     ~RemoteControl() override;
 
@@ -37,18 +42,33 @@ public:
     // and acceptable). False with the reason in *error.
     bool start(const QHostAddress &address, quint16 port, const QByteArray &code, QString *error);
     void stop();
-    // --remote HOST:PORT with a token (empty: the kept access code).
+    bool isRunning() const;
+    // --remote HOST:PORT with a token (empty: the kept access code). The settings stay.
     bool startFromCommandLine(const QString &endpoint, const QByteArray &token, QString *error);
+
+    const RemoteSettings &settings() const { return m_settings; }
+    // Keeps the choices and acts on them: the server, OSC and the clicker preset.
+    void applySettings(const RemoteSettings &settings);
+
+    // The code in use, empty before the remote was first turned on.
+    QByteArray accessCode() const { return m_service.accessCode(); }
+    // A fresh code, kept; clients already connected stay, new ones need the new code.
+    void renewAccessCode();
     // Where the access code is kept, beside the settings file.
     static QString accessCodePath();
-    // The kept code, made on first use; empty with *error on failure.
-    static QByteArray keptAccessCode(QString *error);
-    bool isRunning() const;
-    RemoteServer &server() { return *m_server; }
-    RemoteService &service() { return m_service; }
 
+    RemoteServer &server() { return *m_server; }
+    OscReceiver &osc() { return *m_osc; }
+    RemoteService &service() { return m_service; }
     // The address a browser opens, e.g. "http://127.0.0.1:8765/"; empty while stopped.
     QString pageAddress() const;
+    // Every address the page can be opened at: the network's own ones when reachable
+    // from other devices (looked up on this computer only, nothing is sent).
+    QStringList reachableAddresses() const;
+    // The last failure, as a sentence for the window; empty when all went well.
+    QString lastMessage() const { return m_lastMessage; }
+
+    void showWindow();
 
     // RemotePrompter
     RemoteStatus status() const override;
@@ -57,19 +77,32 @@ public:
 signals:
     void runningChanged();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void statusMayHaveChanged();
     void pushStatus();
+    bool ensureAccessCode();
+    void applyServers();
+    void placeButton();
 
     FrmMain &m_main;
     Slider *m_sldSpeed = nullptr;
     ProgressBar *m_prgDoc = nullptr;
     QLabel *m_lblToGo = nullptr;
+    QWidget *m_picPanel = nullptr;
+    QToolButton *m_cmdRemote = nullptr;
+    std::unique_ptr<IniSettingsStore> m_store;
+    RemoteSettings m_settings;
     RemoteService m_service;
     RemoteServer *m_server = nullptr;
+    OscReceiver *m_osc = nullptr;
+    QPointer<FrmRemote> m_window;
     QTimer *m_pushTimer = nullptr;
     QElapsedTimer m_sinceLastPush;
     QByteArray m_lastPushed;
+    QString m_lastMessage;
 };
 
 } // namespace tellora
