@@ -54,7 +54,6 @@ constexpr float kInitialClientWidth = 8880; // twips
 constexpr float kInitialClientHeight = 6465;
 constexpr float kProvisionalDocumentHeight = 100000000;
 constexpr float kHandlesHeight = 460; // picMove + picResize
-constexpr int kPollIntervalMs = 10;
 constexpr int kPointerIBeam = 3;
 constexpr int kMaximised = 2;
 
@@ -103,9 +102,6 @@ FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
     m_timTick->setSingleShot(true);
     m_timTick->setObjectName(QStringLiteral("timTick"));
     connect(m_timTick, &QTimer::timeout, this, &FrmMain::timTick_Timer);
-    m_timResize = createPreciseTimer(this, kPollIntervalMs);
-    m_timResize->setObjectName(QStringLiteral("timResize"));
-    connect(m_timResize, &QTimer::timeout, this, &FrmMain::timResize_Timer);
 
     connect(m_ui.tlbMain, &Toolbar::ButtonClick, this, &FrmMain::RunCommand);
     connect(m_ui.sldSpeed, &Slider::Change, this, &FrmMain::sldSpeed_Change);
@@ -126,8 +122,6 @@ FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
     m_handles = new ReadingLineHandles(this, m_ui.picBack, m_ui.picMove, m_ui.picResize, m_ui.picLine, this);
 
     Form_Load();
-    m_timResize->start();
-
     m_outputSource = std::make_unique<PrompterAreaSource>(m_ui.rtDoc, m_surface, m_ui.picLine);
     m_output = new OutputController(
         m_store, *m_outputSource, [this] { return screen(); }, this);
@@ -218,6 +212,7 @@ void FrmMain::tellStoreFailure()
 void FrmMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    checkOuterWidth();
     if (m_shown)
         return;
     m_shown = true;
@@ -255,7 +250,14 @@ void FrmMain::openPendingScript(int attempt)
 void FrmMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    ArrangeControls();
+    layoutForSize();
+}
+
+void FrmMain::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // The window frame arrives (and changes) with a move of the inner area.
+    checkOuterWidth();
 }
 
 void FrmMain::changeEvent(QEvent *event)
@@ -263,10 +265,20 @@ void FrmMain::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     // Minimising changes no size in Qt; the layout runs for it all the same.
     if (event->type() == QEvent::WindowStateChange)
-        ArrangeControls();
+        layoutForSize();
 }
 
-void FrmMain::timResize_Timer()
+// The resize handling: the layout has then run at the current outer width, so a width
+// check right after it has nothing left to do (a second run would give the same result).
+void FrmMain::layoutForSize()
+{
+    ArrangeControls();
+    m_lastWidth = roundToInt32(OuterWidth(this));
+}
+
+// The outer width, checked whenever the window shows, moves or changes size instead of
+// every 10 ms: a stopped prompter then wakes for nothing.
+void FrmMain::checkOuterWidth()
 {
     // Whole twips, so one layout settles the comparison until the width changes again.
     const qint32 width = roundToInt32(OuterWidth(this));
@@ -538,7 +550,6 @@ void FrmMain::Form_Unload()
 {
     timeEndPeriod(1);
     m_timTick->stop();
-    m_timResize->stop();
     m_markers.Clear();
     m_output->shutDown();
     // Every other window of the program goes with this one; nothing is saved.
@@ -641,7 +652,7 @@ void FrmMain::showOptions()
     ShowModal(&options, this);
 }
 
-void FrmMain::resizeHandling() { ArrangeControls(); }
+void FrmMain::resizeHandling() { layoutForSize(); }
 // Back at the start, the readouts say so at once (the time left grows again, so its
 // cached value is taken afresh).
 void FrmMain::documentToTop()

@@ -89,9 +89,8 @@ signals:
     void closing();
 
 public:
-    // Timer handlers, public so tests can step them with their own clock.
+    // Timer handler, public so tests can step it with their own clock.
     void timTick_Timer();
-    void timResize_Timer();
 
     // PrompterView
     float viewportHeight() const override;
@@ -127,6 +126,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -137,6 +137,8 @@ private:
     void InitMain();
     void Form_Unload();
     void SizeDocument();
+    void layoutForSize();
+    void checkOuterWidth();
     void applyLayout(bool complete, const MainLayout &layout, const ReadingPlace *keep);
     void scrollMarkingCopy(int iDir);
     void keyDown(QKeyEvent *event, bool fromPicBack);
@@ -186,7 +188,6 @@ private:
     MainControls m_ui;
 
     QTimer *m_timTick = nullptr;
-    QTimer *m_timResize = nullptr;
     ScriptSurface *m_surface = nullptr;
     FrmDisplay *m_display = nullptr;
     RemoteControl *m_remote = nullptr;
@@ -198,7 +199,7 @@ private:
 
     bool m_fullScreen = false;
     qint32 m_savedWindowState = 0;
-    qint32 m_lastWidth = 0; // outer width (whole twips) the poll saw last
+    qint32 m_lastWidth = 0; // outer width (whole twips) the last layout or width check saw
     bool m_shown = false;
     bool m_closing = false;
     bool m_storeFailureTold = false;

@@ -87,6 +87,7 @@ private slots:
     void sliderMoveGivesFocusBack();
     void helpOpensThePage();
     void idleTicksRepaintNothing();
+    void stoppedWindowRunsNoTimer();
     void droppedScriptIsLoaded();
     void scriptNamedBeforeShowLoadsOnceShown();
     void longTimeLeftIsNotCutOff();
@@ -570,7 +571,34 @@ void TestFrmMain::idleTicksRepaintNothing()
     m_clock.ms += 1;
     m_window->timTick_Timer();
     QCOMPARE(m_window->documentTop(), -53.0f);
+    // The surface glides to the step over the next frames: half a step later it shows.
+    m_clock.ms += 10;
     QTRY_VERIFY(counter.paints > 0);
+}
+
+// A stopped prompter must not wake up: the width follows resize, move and show events.
+void TestFrmMain::stoppedWindowRunsNoTimer()
+{
+    const auto activeTimers = [this] {
+        QStringList active;
+        for (const QTimer *timer : m_window->findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
+            if (timer->isActive())
+                active << timer->objectName();
+        }
+        return active;
+    };
+    loadScrollingScript();
+    QCOMPARE(activeTimers(), QStringList());
+
+    m_window->resize(m_window->width() + 40, m_window->height());
+    QTRY_COMPARE(Width(control<QWidget>("picBack")), ClientWidth(m_window.get()));
+    QCOMPARE(Width(control<QWidget>("picMove")), OuterWidth(m_window.get()) + 10000);
+    QCOMPARE(activeTimers(), QStringList());
+
+    m_window->RunCommand(QStringLiteral("Start"));
+    QCOMPARE(activeTimers(), QStringList {QStringLiteral("timTick")});
+    m_window->RunCommand(QStringLiteral("Stop"));
+    QCOMPARE(activeTimers(), QStringList());
 }
 
 void TestFrmMain::droppedScriptIsLoaded()
@@ -677,7 +705,6 @@ void TestFrmMain::escWhileRunningClosesEverything()
 
     QVERIFY(!m_window->isVisible());
     QVERIFY(!control<QTimer>("timTick")->isActive());
-    QVERIFY(!control<QTimer>("timResize")->isActive());
     for (QWidget *window : QApplication::topLevelWidgets())
         QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
 }
