@@ -4,6 +4,7 @@
 #include "editor/countwords.h"
 #include "editor/editormessages.h"
 #include "editor/filedialogs.h"
+#include "editor/scripteditbox.h"
 #include "editor/scriptfilekind.h"
 #include "editor/worddocumentreader.h"
 #include "editor/writetextfile.h"
@@ -70,7 +71,7 @@ FrmEditText::FrmEditText(QWidget *owner)
                    | Qt::WindowCloseButtonHint);
     setModal(true);
 
-    rtBody = new RichTextBox(RichTextBox::Mode::Editable, this);
+    rtBody = new ScriptEditBox(this);
     rtBody->setObjectName(QStringLiteral("rtBody"));
     rtBody->setAccessibleName(tr("Script text"));
     connect(rtBody, &QTextEdit::textChanged, this, &FrmEditText::bodyEdited);

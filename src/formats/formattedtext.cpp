@@ -71,16 +71,18 @@ int nearestSizeStep(double ratio)
     return best;
 }
 
-void assignSizeSteps(FormattedText &text)
+void assignSizeSteps(FormattedText &text, double bodyPoints)
 {
     std::map<double, qsizetype> charactersBySize;
     for (const TextParagraph &paragraph : text.paragraphs)
         for (const TextRun &run : paragraph.runs)
             if (run.points > 0)
                 charactersBySize[run.points] += run.text.size();
-    double body = 0;
+    double body = bodyPoints;
     qsizetype most = -1;
     for (const auto &[points, count] : charactersBySize) {
+        if (bodyPoints > 0)
+            break;
         if (count > most) {
             body = points;
             most = count;

@@ -45,8 +45,9 @@ inline constexpr int kLargestSizeStep = 4;
 double sizeStepRatio(int step);
 int nearestSizeStep(double ratio);
 
-// The body size is the size most characters have; every run then gets its step.
-void assignSizeSteps(FormattedText &text);
+// The body size is the size most characters have, unless given; every run then gets its
+// step.
+void assignSizeSteps(FormattedText &text, double bodyPoints = 0);
 
 // Appends to the paragraph, merging with its last run when the formatting is the same.
 void appendRun(TextParagraph &paragraph, TextRun run);

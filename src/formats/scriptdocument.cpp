@@ -278,7 +278,7 @@ std::unique_ptr<QTextDocument> buildScriptDocument(const FormattedText &text)
     return document;
 }
 
-FormattedText formattedTextOf(const QTextDocument &document, SizeHandling sizes)
+FormattedText formattedTextOf(const QTextDocument &document, SizeHandling sizes, double bodyPoints)
 {
     double base = document.defaultFont().pointSizeF();
     if (base <= 0)
@@ -286,7 +286,7 @@ FormattedText formattedTextOf(const QTextDocument &document, SizeHandling sizes)
     FormattedText text;
     DocumentWalker(sizes, base).frame(document.rootFrame(), text);
     if (sizes == SizeHandling::Keep)
-        assignSizeSteps(text);
+        assignSizeSteps(text, bodyPoints);
     return text;
 }
 

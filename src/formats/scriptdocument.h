@@ -27,9 +27,10 @@ std::unique_ptr<QTextDocument> buildScriptDocument(const FormattedText &text);
 
 // What a rich text document holds, as the script keeps it: lists become text with their
 // labels, tables one line per row with tab-separated cells, images are dropped. Sizes
-// are relative to the document's default font, or all dropped.
+// are relative to the size most of the text has, or to bodyPoints when that is given, or
+// all dropped.
 enum class SizeHandling { Keep, Drop };
-FormattedText formattedTextOf(const QTextDocument &document, SizeHandling sizes);
+FormattedText formattedTextOf(const QTextDocument &document, SizeHandling sizes, double bodyPoints = 0);
 
 // A document that never loads a resource: no image, style sheet or anything else named
 // by an address or a path is fetched or read while HTML or Markdown is imported.
