@@ -1,6 +1,6 @@
 // Reading formatted scripts of 1 MB and 10 MB of text, beside QTextDocument::setHtml of
 // the same text and formatting in the same run (the target: .docx within 1.5 times
-// setHtml). .odt and .md are measured the same way. Every reader's time includes
+// setHtml). .odt, .rtf and .md are measured the same way. Every reader's time includes
 // building the script's document.
 #include "formats/documentfile.h"
 
@@ -158,6 +158,22 @@ QByteArray markdown(const std::vector<Paragraph> &paragraphs)
     return text.toUtf8();
 }
 
+QByteArray rtf(const std::vector<Paragraph> &paragraphs)
+{
+    QByteArray text("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Calibri;}}\\f0\\fs24 ");
+    for (const Paragraph &paragraph : paragraphs) {
+        for (const Piece &piece : paragraph) {
+            if (piece.bold || piece.italic)
+                text += QByteArray("{") + (piece.bold ? "\\b" : "") + (piece.italic ? "\\i" : "") + " "
+                    + piece.text.toLatin1() + "}";
+            else
+                text += piece.text.toLatin1();
+        }
+        text += "\\par\r\n";
+    }
+    return text + "}";
+}
+
 QString html(const std::vector<Paragraph> &paragraphs)
 {
     QString text = QStringLiteral("<html><body>");
@@ -177,7 +193,7 @@ QString html(const std::vector<Paragraph> &paragraphs)
 }
 
 struct Inputs {
-    QByteArray docx, odt, markdown;
+    QByteArray docx, odt, markdown, rtf;
     QString html;
 };
 
@@ -187,10 +203,10 @@ const Inputs &inputs(qsizetype megabytes)
     auto found = made.find(megabytes);
     if (found == made.end()) {
         const std::vector<Paragraph> paragraphs = prose(megabytes * 1024 * 1024);
-        found
-            = made.emplace(megabytes,
-                           Inputs {docx(paragraphs), odt(paragraphs), markdown(paragraphs), html(paragraphs)})
-                  .first;
+        found = made.emplace(megabytes,
+                             Inputs {docx(paragraphs), odt(paragraphs), markdown(paragraphs), rtf(paragraphs),
+                                     html(paragraphs)})
+                    .first;
     }
     return found->second;
 }
@@ -200,6 +216,7 @@ void readAs(benchmark::State &state, ScriptFileKind kind)
     const Inputs &in = inputs(state.range(0));
     const QByteArray &bytes = kind == ScriptFileKind::OfficeDocument ? in.docx
         : kind == ScriptFileKind::OpenDocument                       ? in.odt
+        : kind == ScriptFileKind::RichText                           ? in.rtf
                                                                      : in.markdown;
     for (auto _ : state) {
         const tellora::LoadedDocument loaded
@@ -224,12 +241,14 @@ void BM_SetHtml(benchmark::State &state)
 void BM_ReadDocx(benchmark::State &state) { readAs(state, ScriptFileKind::OfficeDocument); }
 void BM_ReadOdt(benchmark::State &state) { readAs(state, ScriptFileKind::OpenDocument); }
 void BM_ReadMarkdown(benchmark::State &state) { readAs(state, ScriptFileKind::Markdown); }
+void BM_ReadRtf(benchmark::State &state) { readAs(state, ScriptFileKind::RichText); }
 
 // Megabytes of text; each pair runs side by side.
 BENCHMARK(BM_SetHtml)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ReadDocx)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ReadOdt)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ReadMarkdown)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ReadRtf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 

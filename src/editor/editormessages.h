@@ -12,7 +12,7 @@ inline constexpr const char *kOpenTitle = QT_TRANSLATE_NOOP("FrmEditText", "Sele
 inline constexpr const char *kOpenFilter
     = QT_TRANSLATE_NOOP("FrmEditText",
                         "Text Files (*.txt);;Word Files (*.doc);;Word Documents (*.docx);;OpenDocument Text "
-                        "(*.odt);;Markdown (*.md);;Web Pages (*.html *.htm)");
+                        "(*.odt);;Rich Text (*.rtf);;Markdown (*.md);;Web Pages (*.html *.htm)");
 inline constexpr const char *kSaveTitle = QT_TRANSLATE_NOOP("FrmEditText", "Save this file");
 inline constexpr const char *kSaveFilter = QT_TRANSLATE_NOOP(
     "FrmEditText", "Text Files (*.txt);;OpenDocument Text (*.odt);;Web Pages (*.html *.htm)");
@@ -22,11 +22,11 @@ inline constexpr const char *kSavedText = QT_TRANSLATE_NOOP("FrmEditText", "The 
 inline constexpr const char *kOpenFailedTitle = QT_TRANSLATE_NOOP("FrmEditText", "Open File");
 inline constexpr const char *kSaveFailedTitle = QT_TRANSLATE_NOOP("FrmEditText", "Save");
 // %1: the file name.
-inline constexpr const char *kUnsupportedType
-    = QT_TRANSLATE_NOOP("FrmEditText",
-                        "\"%1\" cannot be opened: only text files (ending in txt), Word documents "
-                        "(ending in doc or .docx), OpenDocument text (.odt), Markdown (.md) and web pages "
-                        "(.html, .htm) are supported.");
+inline constexpr const char *kUnsupportedType = QT_TRANSLATE_NOOP(
+    "FrmEditText",
+    "\"%1\" cannot be opened: only text files (ending in txt), Word documents "
+    "(ending in doc or .docx), OpenDocument text (.odt), rich text (.rtf), Markdown (.md) and web pages "
+    "(.html, .htm) are supported.");
 inline constexpr const char *kSaveNeedsTxt
     = QT_TRANSLATE_NOOP("FrmEditText",
                         "Nothing was saved to \"%1\": the file name must end in txt (plain text), .odt "

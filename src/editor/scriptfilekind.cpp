@@ -36,6 +36,8 @@ ScriptFileKind scriptFileKind(QStringView fileName)
         return ScriptFileKind::Markdown;
     if (suffix == u"html" || suffix == u"htm")
         return ScriptFileKind::Html;
+    if (suffix == u"rtf")
+        return ScriptFileKind::RichText;
     return ScriptFileKind::Unsupported;
 }
 

@@ -3,6 +3,7 @@
 #include "formats/docxreader.h"
 #include "formats/formatmessages.h"
 #include "formats/odtreader.h"
+#include "formats/rtfreader.h"
 #include "formats/scriptdocument.h"
 #include "platform/textdecoding.h"
 
@@ -97,6 +98,8 @@ LoadedDocument formattedDocumentFromBytes(const QByteArray &bytes, ScriptFileKin
         return fromFormatted(readDocx(bytes), sFile);
     case ScriptFileKind::OpenDocument:
         return fromFormatted(readOdt(bytes), sFile);
+    case ScriptFileKind::RichText:
+        return fromFormatted(readRtf(bytes), sFile);
     case ScriptFileKind::Markdown:
         return fromRichText(decodeText(bytes), true);
     case ScriptFileKind::Html:

@@ -10,6 +10,9 @@ namespace tellora {
 // usual 8-bit code page of such files). Line breaks are left as they are.
 QString decodeText(const QByteArray &bytes);
 
+// Windows-1252, the usual 8-bit code page of Western documents.
+QString decodeWindows1252(QByteArrayView bytes);
+
 // True when the bytes look like a binary file rather than text (they contain NUL bytes
 // outside a UTF-16 text).
 bool looksBinary(const QByteArray &bytes);

@@ -308,8 +308,11 @@ void TstFrmEditText::openFile_data()
         << "letter.docx" << QByteArray("PK") << true << QString() << "*";
     QTest::newRow("robustness: zip bomb leaves the box")
         << "bomb.docx" << formatsFixture("zip-bomb.docx") << true << QString() << "*";
-    QTest::newRow("robustness: .rtf is not supported")
-        << "letter.rtf" << QByteArray("{\\rtf1}") << true << QString() << unsupported;
+    QTest::newRow("formatted: .rtf") << "letter.rtf" << QByteArray("{\\rtf1 {\\b Hi}\\par there}") << true
+                                     << "Hi\r\nthere"
+                                     << "";
+    QTest::newRow("robustness: .pdf is not supported")
+        << "letter.pdf" << QByteArray("%PDF-1.4") << true << QString() << unsupported;
     QTest::newRow("robustness: text file that does not exist")
         << "gone.txt" << QByteArray() << true << QString() << "*";
     QTest::newRow("robustness: Word document without converter")
@@ -346,7 +349,7 @@ void TstFrmEditText::openFile()
     QCOMPARE(
         f.log.calls[0].filter,
         QStringLiteral("Text Files (*.txt);;Word Files (*.doc);;Word Documents (*.docx);;OpenDocument Text "
-                       "(*.odt);;Markdown (*.md);;Web Pages (*.html *.htm)"));
+                       "(*.odt);;Rich Text (*.rtf);;Markdown (*.md);;Web Pages (*.html *.htm)"));
     QCOMPARE(f.log.calls[0].folder, QCoreApplication::applicationDirPath());
 
     QCOMPARE(f.body()->Text(), body.isNull() ? QStringLiteral("Original script") : body);

@@ -38,7 +38,8 @@ void TstScriptFileKind::kindFromLastThreeCharacters_data()
     QTest::newRow("formatted: .html") << "page.html" << ScriptFileKind::Html;
     QTest::newRow("formatted: .Htm") << "page.Htm" << ScriptFileKind::Html;
     QTest::newRow("formatted: dot in the folder only") << "/a.odt/notes" << ScriptFileKind::Unsupported;
-    QTest::newRow("robustness: .rtf") << "letter.rtf" << ScriptFileKind::Unsupported;
+    QTest::newRow("formatted: .rtf") << "letter.rtf" << ScriptFileKind::RichText;
+    QTest::newRow("robustness: .pdf") << "letter.pdf" << ScriptFileKind::Unsupported;
     QTest::newRow("robustness: txt inside the name only") << "a.txt.bak" << ScriptFileKind::Unsupported;
     QTest::newRow("robustness: folder named .txt") << "/x.txt/file" << ScriptFileKind::Unsupported;
     QTest::newRow("robustness: trailing space") << "a.txt " << ScriptFileKind::Unsupported;

@@ -1,6 +1,7 @@
 #include "describe.h"
 #include "formats/docxreader.h"
 #include "formats/odtreader.h"
+#include "formats/rtfreader.h"
 #include "formats/ziparchive.h"
 
 #include <QFile>
@@ -17,11 +18,16 @@ QByteArray fixture(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-DocumentReadResult read(const QString &name)
+DocumentReadResult readAs(const QString &kind, const QByteArray &bytes)
 {
-    const QByteArray bytes = fixture(name);
-    return name.endsWith(QLatin1String(".odt")) ? tellora::readOdt(bytes) : tellora::readDocx(bytes);
+    if (kind == u"odt")
+        return tellora::readOdt(bytes);
+    if (kind == u"rtf")
+        return tellora::readRtf(bytes);
+    return tellora::readDocx(bytes);
 }
+
+DocumentReadResult read(const QString &name) { return readAs(name.section(u'.', -1), fixture(name)); }
 
 } // namespace
 
@@ -82,6 +88,9 @@ void TstDocumentReaders::keptRunByRun_data()
     QTest::newRow("docx: left out") << "leftout.docx"
                                     << QStringList {"L[]Kept inserted and  and commented.", "L",
                                                     "L[]After the picture."};
+    QTest::newRow("rtf: left out") << "leftout.rtf"
+                                   << QStringList {"L[]Kept inserted and and commented.", "L[]link text",
+                                                   "L[]After the picture."};
     QTest::newRow("odt: left out") << "leftout.odt"
                                    << QStringList {"L[]Kept inserted and and commented.",
                                                    "L[]After the picture."};
@@ -118,6 +127,9 @@ void TstDocumentReaders::refused_data()
     QTest::newRow("docx: an .odt is not a .docx") << "formatting.odt" << DocumentReadError::NotDocument;
     QTest::newRow("odt: a .docx is not an .odt") << "formatting.docx" << DocumentReadError::NotDocument;
     QTest::newRow("docx: not a zip at all") << "make_fixtures.py" << DocumentReadError::NotDocument;
+    QTest::newRow("rtf: unbalanced groups") << "unbalanced.rtf" << DocumentReadError::Broken;
+    QTest::newRow("rtf: groups nested 5000 deep") << "deep.rtf" << DocumentReadError::Broken;
+    QTest::newRow("rtf: not rich text") << "make_fixtures.py" << DocumentReadError::NotDocument;
 }
 
 void TstDocumentReaders::refused()
@@ -127,8 +139,8 @@ void TstDocumentReaders::refused()
     const QByteArray bytes = fixture(file);
     QVERIFY(!bytes.isEmpty());
     // The row's name says which reader is asked.
-    const bool odt = QByteArray(QTest::currentDataTag()).startsWith("odt");
-    const DocumentReadResult result = odt ? tellora::readOdt(bytes) : tellora::readDocx(bytes);
+    const DocumentReadResult result
+        = readAs(QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0), bytes);
     QCOMPARE(result.error, error);
     QVERIFY(result.text.paragraphs.empty());
     QVERIFY(!tellora::documentReadMessage(QStringLiteral("x"), result).isEmpty());

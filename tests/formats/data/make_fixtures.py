@@ -404,6 +404,47 @@ def odt_hostile():
         z.writestr('content.xml', b' ' * (200 * 1024 * 1024))
 
 
+def rtf_fixtures():
+    """RTF is written out here by hand, in the form Word and WordPad write it (font and
+    colour tables, \\listtext labels, \\cell and \\row tables, starred destinations)."""
+    head = (r'{\rtf1\ansi\ansicpg1252\deff0\nouicompat{\fonttbl{\f0\fnil\fcharset0 Calibri;}'
+            r'{\f1\fnil\fcharset2 Symbol;}}' '\r\n'
+            r'{\colortbl ;\red255\green0\blue0;\red0\green0\blue0;}' '\r\n'
+            r'{\*\generator Riched20 10.0.19041}\viewkind4\uc1' '\r\n')
+    formatting = head + (
+        r'\pard\sa200\sl276\slmult1\f0\fs24\lang9 Plain body text.\par' '\r\n'
+        r'\b bold\b0  \i italic\i0  \ul under\ulnone  \strike struck\strike0  \cf1 red\cf0  \cf2 black\cf0\par' '\r\n'
+        r'\fs48 large\fs24  \fs18 small\fs24\par' '\r\n'
+        r'\pard\qc Centred\par' '\r\n'
+        r'\pard\qr Right\par' '\r\n'
+        r'\pard\qj Justified\par' '\r\n'
+        r'\pard before tab\tab after tab\par' '\r\n'
+        r'first line\line second line\par' '\r\n'
+        r'caf\'e9 \u8212? \ldblquote q\rdblquote\par' '\r\n'
+        r'}' '\r\n')
+    open('formatting.rtf', 'w', newline='').write(formatting)
+    lists_tables = head + (
+        r'{\*\listtable{\list\listtemplateid1{\listlevel\levelnfc23{\leveltext\'01\u-3913 ?;}}\listid1}}' '\r\n'
+        r'\pard{\listtext\f1\'b7\tab}\ls1 Bullet one\par' '\r\n'
+        r'{\listtext 1.\tab}Number one\par' '\r\n'
+        r'\pard\trowd\cellx2000\cellx4000\cellx6000 \intbl r1c1\cell r1c2\cell r1c3\cell\row' '\r\n'
+        r'\trowd\cellx2000\cellx4000\cellx6000 \intbl r2c1\cell r2c2\cell\b r2c3\b0\cell\row' '\r\n'
+        r'\pard After the table\par' '\r\n'
+        r'}' '\r\n')
+    open('lists.rtf', 'w', newline='').write(lists_tables)
+    left_out = head + (
+        r'{\header\pard HEADER TEXT\par}{\footer\pard FOOTER TEXT\par}' '\r\n'
+        r'\pard Kept {\revised inserted} and {\deleted deleted}and {\v hidden}'
+        r'{\*\atnid a}{\*\annotation{\*\atnauthor a} COMMENT TEXT}commented'
+        r'{\footnote\pard FOOTNOTE TEXT}.\par' '\r\n'
+        r'{\field{\*\fldinst{ HYPERLINK "http://127.0.0.1/" }}{\fldrslt{link text}}}\par' '\r\n'
+        r'{\pict\pngblip\picw1\pich1 89504e470d0a1a0a}After the picture.\par' '\r\n'
+        r'}' '\r\n')
+    open('leftout.rtf', 'w', newline='').write(left_out)
+    open('unbalanced.rtf', 'w', newline='').write(head + r'\pard {\b never closed\par' '\r\n')
+    open('deep.rtf', 'w', newline='').write(r'{\rtf1 ' + '{' * 5000 + 'x' + '}' * 5000 + '}')
+
+
 docx_formatting()
 docx_lists()
 docx_table()
@@ -414,3 +455,4 @@ odt_lists()
 odt_table()
 odt_left_out()
 odt_hostile()
+rtf_fixtures()
