@@ -1,6 +1,7 @@
 #include "display/scriptsurface.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/startup.h"
+#include "output/outputcontroller.h"
 #include "platform/platform.h"
 #include "remote/remotecontrol.h"
 #include "session/sessionfile.h"
@@ -73,8 +74,10 @@ int main(int argc, char *argv[])
     }
 
     tellora::FrmMain frmMain;
-    if (parser.isSet(frameStats))
+    if (parser.isSet(frameStats)) {
         frmMain.surface()->setFrameStats(QStringLiteral("operator"));
+        frmMain.talentOutput().setFrameStats();
+    }
     tellora::RemoteControl &remote = *frmMain.remote();
     if (parser.isSet(remoteOption)) {
         QString error;

@@ -19,6 +19,12 @@ ScriptRenderer::ScriptRenderer(const RichTextBox &box, QObject *parent) : QObjec
 
 void ScriptRenderer::invalidate() { m_tiles.clear(); }
 
+void ScriptRenderer::setDocument(const QTextDocument *document)
+{
+    m_document = document;
+    m_ownDocument = document != nullptr;
+}
+
 void ScriptRenderer::watch(const QTextDocument *document)
 {
     if (m_watched == document)
@@ -65,7 +71,8 @@ const QImage &ScriptRenderer::tile(int index, const Key &key)
 void ScriptRenderer::paint(QPainter &painter, const QRect &area, const QRect &box, qreal scale,
                            MirrorMode mirror)
 {
-    const QTextDocument *document = m_box.document();
+    // A document given and since deleted paints nothing rather than the box's.
+    const QTextDocument *document = m_ownDocument ? m_document.data() : m_box.document();
     watch(document);
     const QRect shown = box.intersected(QRect(QPoint(0, 0), area.size()));
     if (!document || shown.isEmpty() || scale <= 0)

@@ -40,6 +40,10 @@ public:
     // within it included. Only the box's rectangle is painted (its background and text).
     void paint(QPainter &painter, const QRect &area, const QRect &box, qreal scale, MirrorMode mirror);
 
+    // Paints `document` (laid out by its owner) instead of the box's own, in the box's
+    // colours; null: the box's document again. A talent output with its own wrap uses it.
+    void setDocument(const QTextDocument *document);
+
     // Forgets every tile (the next frame draws them again).
     void invalidate();
 
@@ -63,6 +67,8 @@ private:
     void watch(const QTextDocument *document);
 
     const RichTextBox &m_box;
+    QPointer<const QTextDocument> m_document;
+    bool m_ownDocument = false;
     QPointer<const QTextDocument> m_watched;
     Key m_key;
     std::map<int, QImage> m_tiles;

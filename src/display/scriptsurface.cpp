@@ -81,6 +81,7 @@ void ScriptSurface::refresh()
         setAttribute(Qt::WA_OpaquePaintEvent, opaque);
     m_frameAt = now();
     update();
+    emit refreshed();
 }
 
 void ScriptSurface::setMirror(MirrorMode mode)

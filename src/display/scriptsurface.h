@@ -74,6 +74,8 @@ signals:
     void frameDue();
     // The top (twips) this frame shows.
     void frameShown(float shownTop);
+    // refresh() was asked for: a jump, the band, colours or marking may show next.
+    void refreshed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

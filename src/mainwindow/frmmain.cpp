@@ -122,11 +122,14 @@ FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
     m_handles = new ReadingLineHandles(this, m_ui.picBack, m_ui.picMove, m_ui.picResize, m_ui.picLine, this);
 
     Form_Load();
-    m_outputSource = std::make_unique<PrompterAreaSource>(m_ui.rtDoc, m_surface, m_ui.picLine);
+    m_outputSource = std::make_unique<PrompterAreaSource>(m_ui.rtDoc, m_surface, m_ui.picLine,
+                                                          [this] { return running(); });
     m_output = new OutputController(
         m_store, *m_outputSource, [this] { return screen(); }, this);
     m_output->setKeyHandler([this](QKeyEvent *event) { keyDown(event, false); });
+    // The output shows each of the operator's frames, and each change it shows at once.
     connect(m_surface, &ScriptSurface::frameShown, m_output, &OutputController::frame);
+    connect(m_surface, &ScriptSurface::refreshed, m_output, &OutputController::frame);
     m_display->addSection(tr("Talent output"), new OutputPanel(*m_output, [this] {
                               RunCommand(QLatin1String(commandkeys::kTalentOutput));
                           }));

@@ -1,15 +1,20 @@
 #include "output/frmoutput.h"
 
+#include "display/scriptrenderer.h"
 #include "output/outputsource.h"
+#include "platform/richtextbox.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QWindow>
+
+#include <cmath>
 
 namespace tellora {
 
@@ -33,10 +38,24 @@ bool lineAt(const QTextDocument &document, int position, double &top, double &he
     return true;
 }
 
+// A rectangle of the unflipped output in the painter's (device) coordinates.
+QRect mirrored(const QRect &rect, const QRect &area, MirrorMode mirror)
+{
+    QRect placed = rect;
+    if (flipsHorizontally(mirror))
+        placed.moveLeft(area.width() - rect.x() - rect.width());
+    if (flipsVertically(mirror))
+        placed.moveTop(area.height() - rect.y() - rect.height());
+    return placed;
+}
+
+int devicePx(double logical, qreal ratio) { return int(std::lround(logical * ratio)); }
+
 } // namespace
 
 FrmOutput::FrmOutput(const OutputSource &source)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_source(source)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_source(source),
+      m_renderer(std::make_unique<ScriptRenderer>(source.scriptBox()))
 {
     setObjectName(QStringLiteral("frmOutput"));
     setWindowTitle(tr("Tellora Talent Output"));
@@ -83,38 +102,46 @@ FrmOutput::State FrmOutput::currentState() const
     state.area = m_source.area();
     state.top = m_source.shownDocumentTop();
     state.size = size();
+    state.devicePixelRatio = devicePixelRatioF();
     state.background = m_source.scriptBackground();
-    state.text = m_source.scriptText();
     state.line = m_source.lineColour();
     return state;
 }
 
-void FrmOutput::frame()
+int FrmOutput::frame()
 {
     if (!isVisible())
-        return;
-    if (!m_stale && currentState() == m_painted)
-        return;
-    update();
+        return 0;
+    const State state = currentState();
+    if (m_stale || !(state == m_painted))
+        update();
+    return place(state).topPx;
 }
 
-const QTextDocument *FrmOutput::drawnDocument() const { return m_drawn; }
+void FrmOutput::watchScript(QTextDocument *document)
+{
+    if (m_script == document)
+        return;
+    if (m_script)
+        disconnect(m_script, nullptr, this, nullptr);
+    m_script = document;
+    m_ownLayoutStale = true;
+    if (document == nullptr)
+        return;
+    // Edits and colours (a marked stretch) show; a layout of the output's own follows them.
+    connect(document, &QTextDocument::contentsChanged, this, [this] {
+        m_ownLayoutStale = true;
+        m_stale = true;
+        update();
+    });
+}
 
 const QTextDocument *FrmOutput::layoutFor(const State &state, const OutputFrame &geometry)
 {
+    watchScript(state.document);
     if (!geometry.ownLayout || state.document == nullptr) {
         m_ownLayout.reset();
         return state.document;
-    }
-    if (m_ownLayoutOf != state.document) {
-        if (m_ownLayoutOf)
-            disconnect(m_ownLayoutOf, nullptr, this, nullptr);
-        m_ownLayoutOf = state.document;
-        connect(state.document, &QTextDocument::contentsChanged, this, [this] {
-            m_ownLayoutStale = true;
-            update();
-        });
-        m_ownLayoutStale = true;
     }
     if (m_ownLayoutStale || !m_ownLayout) {
         m_ownLayout.reset(state.document->clone());
@@ -151,48 +178,61 @@ double FrmOutput::anchorIn(const QTextDocument &layout, const State &state) cons
     return anchorInOtherLayout(anchor, lineTop, lineHeight, otherTop, otherHeight);
 }
 
+FrmOutput::Placement FrmOutput::place(const State &state)
+{
+    Placement placement;
+    const OutputScreen screen {double(state.size.width()), double(state.size.height()),
+                               state.devicePixelRatio};
+    placement.geometry = outputFrame(state.area, screen, m_look);
+    placement.layout = layoutFor(state, placement.geometry);
+    if (placement.layout != nullptr) {
+        placement.anchor = anchorIn(*placement.layout, state);
+        placement.topPx
+            = devicePx(outputDocumentTop(placement.geometry, placement.anchor), state.devicePixelRatio);
+    }
+    return placement;
+}
+
 void FrmOutput::paintEvent(QPaintEvent *)
 {
     const State state = currentState();
-    const OutputScreen screen {double(width()), double(height()), devicePixelRatioF()};
-    const OutputFrame geometry = outputFrame(state.area, screen, m_look);
+    const Placement placement = place(state);
+    const OutputFrame &geometry = placement.geometry;
+    const qreal ratio = state.devicePixelRatio;
 
     QPainter painter(this);
-    painter.fillRect(rect(), state.background);
-    const MirrorMapping mirror = outputMirror(screen, m_look.flipHorizontal, m_look.flipVertical);
-    painter.setTransform(QTransform(mirror.m11, 0, 0, mirror.m22, mirror.dx, mirror.dy));
-
-    const QTextDocument *layout = layoutFor(state, geometry);
-    m_drawn = layout;
-    double anchor = 0, documentTop = 0;
-    if (layout != nullptr) {
-        anchor = anchorIn(*layout, state);
-        documentTop = outputDocumentTop(geometry, anchor);
-        painter.save();
-        painter.setClipRect(QRectF(geometry.textLeft, 0, geometry.textWidth, height()));
-        painter.translate(geometry.textLeft, documentTop);
-        painter.scale(geometry.scale, geometry.scale);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.palette.setColor(QPalette::Text, state.text);
-        context.cursorPosition = -1;
-        // Only the lines on the screen are drawn.
-        context.clip = QRectF(0, -documentTop / geometry.scale, geometry.textWidth / geometry.scale,
-                              height() / geometry.scale);
-        layout->documentLayout()->draw(&painter, context);
-        painter.restore();
+    // Device pixels throughout: the renderer places its images pixel for pixel.
+    painter.scale(1 / ratio, 1 / ratio);
+    const QRect area(0, 0, devicePx(width(), ratio), devicePx(height(), ratio));
+    QRect box;
+    if (placement.layout != nullptr) {
+        const double height = placement.layout->documentLayout()->documentSize().height() * geometry.scale;
+        box = QRect(devicePx(geometry.textLeft, ratio), placement.topPx, devicePx(geometry.textWidth, ratio),
+                    int(std::ceil(height * ratio)));
+    }
+    // Around the text column (the margins, above and below the script) the background.
+    const QRect boxShown = mirrored(box.intersected(area), area, m_look.mirror);
+    for (const QRect &r : QRegion(area).subtracted(QRegion(boxShown)))
+        painter.fillRect(r, state.background);
+    if (placement.layout != nullptr) {
+        m_renderer->setDocument(placement.layout == state.document ? nullptr : placement.layout);
+        m_renderer->paint(painter, area, box, geometry.scale * ratio, m_look.mirror);
     }
     if (m_look.readingLine) {
         QColor band = state.line;
         band.setAlpha(kBandAlpha);
-        painter.fillRect(QRectF(0, geometry.lineTop, width(), geometry.lineHeight), band);
+        const QRect line(0, devicePx(geometry.lineTop, ratio), area.width(),
+                         devicePx(geometry.lineHeight, ratio));
+        painter.fillRect(mirrored(line, area, m_look.mirror), band);
     }
 
+    m_drawn = placement.layout;
     m_painted = state;
     m_stale = false;
     ++m_shown.frames;
     m_shown.operatorTop = state.top;
     m_shown.anchor = operatorAnchor(state.area, state.top);
-    m_shown.documentTop = documentTop;
+    m_shown.documentTop = placement.topPx / ratio;
     m_shown.geometry = geometry;
 }
 

@@ -14,6 +14,7 @@ class QTextDocument;
 namespace tellora {
 
 class OutputSource;
+class ScriptRenderer;
 
 // The talent output: the script full screen on a screen of its own, drawn from the
 // operator's document at the operator's place in it, with its own mirror, reading line,
@@ -31,9 +32,10 @@ public:
     void setKeyHandler(std::function<void(QKeyEvent *)> handler) { m_keyHandler = std::move(handler); }
 
     // One display frame: asks for a repaint when what the output would show has changed.
-    void frame();
+    // The document's top on the output, device pixels, for the frame meter.
+    int frame();
 
-    // What the last painted frame showed, for tests and the frame meter.
+    // What the last painted frame showed, for tests.
     struct Shown {
         qint64 frames = 0; // frames painted so far
         double operatorTop = 0; // the operator's document top the frame followed
@@ -43,7 +45,8 @@ public:
     };
     const Shown &shown() const { return m_shown; }
     // The layout drawn last: the operator's own document or the output's re-wrapped copy.
-    const QTextDocument *drawnDocument() const;
+    const QTextDocument *drawnDocument() const { return m_drawn; }
+    const ScriptRenderer &renderer() const { return *m_renderer; }
 
 signals:
     // The window system or the user closed the window (not hide()).
@@ -60,16 +63,26 @@ private:
         OperatorArea area;
         double top = 0;
         QSize size;
+        qreal devicePixelRatio = 1;
         QColor background;
-        QColor text;
         QColor line;
         bool operator==(const State &) const = default;
     };
+    // Where a frame with this state puts the layout's top, in device pixels.
+    struct Placement {
+        OutputFrame geometry;
+        const QTextDocument *layout = nullptr;
+        double anchor = 0;
+        int topPx = 0;
+    };
     State currentState() const;
+    Placement place(const State &state);
     const QTextDocument *layoutFor(const State &state, const OutputFrame &frame);
     double anchorIn(const QTextDocument &layout, const State &state) const;
+    void watchScript(QTextDocument *document);
 
     const OutputSource &m_source;
+    std::unique_ptr<ScriptRenderer> m_renderer;
     OutputSettings m_look;
     State m_painted;
     bool m_stale = true;
@@ -79,7 +92,7 @@ private:
     // A layout of the script's own at the output's wrap width, only when the text scale
     // or the margins ask for another wrap; rebuilt when the script or that width changes.
     std::unique_ptr<QTextDocument> m_ownLayout;
-    QPointer<QTextDocument> m_ownLayoutOf;
+    QPointer<QTextDocument> m_script;
     double m_ownLayoutWidth = -1;
     bool m_ownLayoutStale = true;
     const QTextDocument *m_drawn = nullptr;

@@ -1,7 +1,9 @@
 #include "output/outputcontroller.h"
 
+#include "display/framestats.h"
 #include "output/frmoutput.h"
 #include "output/outputscreens.h"
+#include "output/outputsource.h"
 #include "settings/settingsstore.h"
 
 #include <QGuiApplication>
@@ -9,22 +11,20 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <cmath>
+#include <cstdio>
 
 namespace tellora {
 
 namespace {
 
-constexpr double kFallbackRefreshHz = 60;
+constexpr int kStatsIntervalMs = 1000;
 
-QScreen *screenNamed(const QString &name)
+QStringList namesOf(const QList<QScreen *> &screens)
 {
-    const auto screens = QGuiApplication::screens();
-    for (QScreen *screen : screens) {
-        if (screen->name() == name)
-            return screen;
-    }
-    return nullptr;
+    QStringList names;
+    for (const QScreen *screen : screens)
+        names << screen->name();
+    return names;
 }
 
 } // namespace
@@ -32,13 +32,10 @@ QScreen *screenNamed(const QString &name)
 OutputController::OutputController(SettingsStore &store, const OutputSource &source,
                                    std::function<QScreen *()> mainScreen, QObject *parent)
     : QObject(parent), m_store(store), m_source(source), m_mainScreen(std::move(mainScreen)),
-      m_settings(readOutputSettings(store)), m_window(std::make_unique<FrmOutput>(source)),
-      m_frameTimer(new QTimer(this))
+      m_settings(readOutputSettings(store)), m_window(std::make_unique<FrmOutput>(source))
 {
     m_window->setLook(m_settings);
-    m_frameTimer->setObjectName(QStringLiteral("timOutputFrame"));
-    m_frameTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_frameTimer, &QTimer::timeout, this, &OutputController::frame);
+    m_clock.start();
     connect(m_window.get(), &FrmOutput::closedByUser, this, &OutputController::windowClosedByUser);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &OutputController::screenAdded);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &OutputController::screenRemoved);
@@ -46,13 +43,14 @@ OutputController::OutputController(SettingsStore &store, const OutputSource &sou
 
 OutputController::~OutputController() = default;
 
-QStringList OutputController::screenNames()
+QStringList OutputController::screenNames() { return namesOf(QGuiApplication::screens()); }
+
+QScreen *OutputController::chooseScreen(const QString &wanted) const
 {
-    QStringList names;
-    const auto screens = QGuiApplication::screens();
-    for (const QScreen *screen : screens)
-        names << screen->name();
-    return names;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const int index
+        = chooseOutputScreen(namesOf(screens), wanted, int(screens.indexOf(m_mainScreen())), false);
+    return index >= 0 ? screens.at(index) : nullptr;
 }
 
 bool OutputController::isOpen() const { return m_window->isVisible(); }
@@ -78,11 +76,8 @@ void OutputController::setSettings(const OutputSettings &wanted)
     writeOutputSettings(m_store, m_settings);
     m_window->setLook(m_settings);
     if (newScreen && isOpen()) {
-        const QString main = m_mainScreen() ? m_mainScreen()->name() : QString();
-        const QStringList names = screenNames();
-        const int index = chooseOutputScreen(names, m_settings.screenName, main, false);
-        if (index >= 0)
-            openOn(QGuiApplication::screens().at(index));
+        if (QScreen *screen = chooseScreen(m_settings.screenName))
+            openOn(screen);
     }
     emit changed();
 }
@@ -100,19 +95,18 @@ QString OutputController::open()
 {
     if (isOpen())
         return {};
-    const QString main = m_mainScreen() ? m_mainScreen()->name() : QString();
-    const int index = chooseOutputScreen(screenNames(), m_settings.screenName, main, false);
-    if (index < 0)
+    QScreen *screen = chooseScreen(m_settings.screenName);
+    if (screen == nullptr)
         return tr("No screen other than the main window's is connected, so the talent output stays closed. "
                   "Connect a second screen, or choose the main window's own screen for the talent output "
                   "in the Display panel (Ctrl+F12).");
-    return openOn(QGuiApplication::screens().at(index));
+    return openOn(screen);
 }
 
 QString OutputController::openOnScreenNamed(const QString &name)
 {
-    QScreen *screen = screenNamed(name);
-    if (screen == nullptr)
+    QScreen *screen = chooseScreen(name);
+    if (screen == nullptr || screen->name() != name)
         return unknownScreenMessage(name, screenNames());
     OutputSettings settings = m_settings;
     settings.screenName = name;
@@ -135,8 +129,6 @@ QString OutputController::openOn(QScreen *screen)
         if (this->screen() == screen)
             m_window->showOn(screen);
     });
-    const double hz = screen->refreshRate() > 1 ? screen->refreshRate() : kFallbackRefreshHz;
-    m_frameTimer->start(std::max(1, int(std::lround(1000 / hz))));
     m_lostScreen.clear();
     rememberOpen(true);
     emit changed();
@@ -150,7 +142,6 @@ void OutputController::close()
     m_closingOurselves = true;
     m_window->hide();
     m_closingOurselves = false;
-    m_frameTimer->stop();
     m_lostScreen.clear();
     rememberOpen(false);
     emit changed();
@@ -158,7 +149,6 @@ void OutputController::close()
 
 void OutputController::shutDown()
 {
-    m_frameTimer->stop();
     m_closingOurselves = true;
     m_window->hide();
     m_closingOurselves = false;
@@ -168,7 +158,6 @@ void OutputController::windowClosedByUser()
 {
     if (m_closingOurselves)
         return;
-    m_frameTimer->stop();
     m_lostScreen.clear();
     rememberOpen(false);
     emit changed();
@@ -182,7 +171,31 @@ void OutputController::rememberOpen(bool open)
     writeOutputSettings(m_store, m_settings);
 }
 
-void OutputController::frame() { m_window->frame(); }
+void OutputController::frame()
+{
+    const int shownPx = m_window->frame();
+    if (m_stats && isOpen())
+        m_stats->frame(double(m_clock.nsecsElapsed()) / 1e6, shownPx, m_source.running());
+}
+
+void OutputController::setFrameStats()
+{
+    m_stats = std::make_unique<FrameStats>(QStringLiteral("talent"));
+    if (m_statsTimer == nullptr) {
+        m_statsTimer = new QTimer(this);
+        m_statsTimer->setInterval(kStatsIntervalMs);
+        m_statsTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_statsTimer, &QTimer::timeout, this, [this] {
+            // A line for each second the output showed, in the operator's form.
+            const QByteArray line = m_stats->takeLine(m_source.running()).toLatin1() + '\n';
+            if (isOpen()) {
+                std::fputs(line.constData(), stderr);
+                std::fflush(stderr);
+            }
+        });
+    }
+    m_statsTimer->start();
+}
 
 // Called while Qt takes the screen away: it is no longer among the screens, but the
 // output's window is still on it.
@@ -192,18 +205,17 @@ void OutputController::screenRemoved(QScreen *removed)
     if (ours) {
         const QString lost = removed->name();
         disconnect(m_screenGeometry);
-        QStringList remaining = screenNames();
-        remaining.removeAll(lost);
-        const QString main = m_mainScreen() && m_mainScreen() != removed ? m_mainScreen()->name() : QString();
-        const int index = screenAfterLoss(remaining, main, m_settings.screenLoss);
-        QScreen *target = index >= 0 ? screenNamed(remaining.at(index)) : nullptr;
+        QList<QScreen *> remaining = QGuiApplication::screens();
+        remaining.removeAll(removed);
+        const int index = screenAfterLoss(namesOf(remaining), int(remaining.indexOf(m_mainScreen())),
+                                          m_settings.screenLoss);
+        QScreen *target = index >= 0 ? remaining.at(index) : nullptr;
         if (target) {
             openOn(target);
         } else {
             m_closingOurselves = true;
             m_window->hide(); // remembered as open: the next start or the screen's return reopens it
             m_closingOurselves = false;
-            m_frameTimer->stop();
         }
         m_lostScreen = lost;
     }

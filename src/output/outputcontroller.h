@@ -13,8 +13,11 @@ class QKeyEvent;
 class QScreen;
 class QTimer;
 
+#include <QElapsedTimer>
+
 namespace tellora {
 
+class FrameStats;
 class FrmOutput;
 class OutputSource;
 class SettingsStore;
@@ -54,8 +57,11 @@ public:
     FrmOutput *window() const { return m_window.get(); }
     void setKeyHandler(std::function<void(QKeyEvent *)> handler);
 
-    // One display frame; the controller's own timer calls it while the output is open.
+    // One display frame of the operator's surface (or a change it shows at once): the
+    // output shows the same position.
     void frame();
+    // One "frame-stats surface=talent ..." line a second on stderr while the output is open.
+    void setFrameStats();
 
 signals:
     // Opened, closed, moved, new settings, or screens came or went.
@@ -63,6 +69,7 @@ signals:
 
 private:
     QString openOn(QScreen *screen);
+    QScreen *chooseScreen(const QString &wanted) const;
     void rememberOpen(bool open);
     void screenAdded(QScreen *screen);
     void screenRemoved(QScreen *screen);
@@ -73,7 +80,9 @@ private:
     std::function<QScreen *()> m_mainScreen;
     OutputSettings m_settings;
     std::unique_ptr<FrmOutput> m_window;
-    QTimer *m_frameTimer = nullptr;
+    std::unique_ptr<FrameStats> m_stats;
+    QTimer *m_statsTimer = nullptr;
+    QElapsedTimer m_clock;
     // The screen lost while the output was on it: when it returns, the output goes back.
     QString m_lostScreen;
     QMetaObject::Connection m_screenGeometry;

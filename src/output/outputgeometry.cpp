@@ -52,18 +52,4 @@ double anchorInOtherLayout(double anchor, double lineTop, double lineHeight, dou
     return otherLineTop + fraction * otherLineHeight;
 }
 
-MirrorMapping outputMirror(const OutputScreen &screen, bool flipHorizontal, bool flipVertical)
-{
-    MirrorMapping mapping;
-    if (flipHorizontal) {
-        mapping.m11 = -1;
-        mapping.dx = screen.width;
-    }
-    if (flipVertical) {
-        mapping.m22 = -1;
-        mapping.dy = screen.height;
-    }
-    return mapping;
-}
-
 } // namespace tellora

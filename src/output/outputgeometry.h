@@ -61,10 +61,4 @@ inline double outputDevicePixels(const OutputScreen &screen, double logical)
     return logical * screen.devicePixelRatio;
 }
 
-// The mirror as a mapping of the output's logical pixels: x' = m11 x + dx, y' = m22 y + dy.
-struct MirrorMapping {
-    double m11 = 1, m22 = 1, dx = 0, dy = 0;
-};
-MirrorMapping outputMirror(const OutputScreen &screen, bool flipHorizontal, bool flipVertical);
-
 } // namespace tellora

@@ -62,7 +62,9 @@ OutputPanel::OutputPanel(OutputController &controller, std::function<void()> tog
     m_cboScreen->setObjectName(QStringLiteral("cboOutputScreen"));
     m_cboMirror = new QComboBox;
     m_cboMirror->setObjectName(QStringLiteral("cboOutputMirror"));
-    m_cboMirror->addItems({tr("None"), tr("Horizontal"), tr("Vertical"), tr("Both")});
+    // In MirrorMode order, so the index is the mode.
+    m_cboMirror->addItems({tr("None"), tr("Horizontal (left to right)"), tr("Vertical (upside down)"),
+                           tr("Both (turned half round)")});
     m_chkLine = new QCheckBox(tr("Show the &reading line"));
     m_chkLine->setObjectName(QStringLiteral("chkOutputLine"));
     m_spnLeft = spinBox(QStringLiteral("spnOutputLeft"), 0, 40, 1, tr(" %"));
@@ -128,7 +130,7 @@ void OutputPanel::refresh()
         index = m_cboScreen->count() - 1;
     }
     m_cboScreen->setCurrentIndex(std::max(0, index));
-    m_cboMirror->setCurrentIndex(int(s.flipHorizontal) + 2 * int(s.flipVertical));
+    m_cboMirror->setCurrentIndex(int(s.mirror));
     m_chkLine->setChecked(s.readingLine);
     m_spnLeft->setValue(s.leftMarginPercent);
     m_spnRight->setValue(s.rightMarginPercent);
@@ -143,8 +145,7 @@ void OutputPanel::apply()
         return;
     OutputSettings s = m_controller.settings();
     s.screenName = m_cboScreen->currentData().toString();
-    s.flipHorizontal = m_cboMirror->currentIndex() & 1;
-    s.flipVertical = m_cboMirror->currentIndex() & 2;
+    s.mirror = MirrorMode(std::max(0, m_cboMirror->currentIndex()));
     s.readingLine = m_chkLine->isChecked();
     s.leftMarginPercent = m_spnLeft->value();
     s.rightMarginPercent = m_spnRight->value();

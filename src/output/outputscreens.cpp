@@ -4,21 +4,26 @@
 
 namespace tellora {
 
-int chooseOutputScreen(const QStringList &screens, const QString &wanted, const QString &mainScreen,
-                       bool mainAllowed)
+int chooseOutputScreen(const QStringList &screens, const QString &wanted, int mainScreen, bool mainAllowed)
 {
+    const int count = int(screens.size());
     if (!wanted.isEmpty()) {
-        if (const qsizetype named = screens.indexOf(wanted); named >= 0)
-            return int(named);
+        int named = -1;
+        for (int i = 0; i < count; ++i) {
+            if (screens.at(i) == wanted && (named < 0 || named == mainScreen))
+                named = i;
+        }
+        if (named >= 0)
+            return named;
     }
-    for (qsizetype i = 0; i < screens.size(); ++i) {
-        if (screens.at(i) != mainScreen)
-            return int(i);
+    for (int i = 0; i < count; ++i) {
+        if (i != mainScreen)
+            return i;
     }
-    return mainAllowed ? int(screens.indexOf(mainScreen)) : -1;
+    return mainAllowed && mainScreen >= 0 && mainScreen < count ? mainScreen : -1;
 }
 
-int screenAfterLoss(const QStringList &remaining, const QString &mainScreen, ScreenLoss policy)
+int screenAfterLoss(const QStringList &remaining, int mainScreen, ScreenLoss policy)
 {
     if (policy == ScreenLoss::Close)
         return -1;

@@ -6,14 +6,11 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace tellora {
 
 namespace {
-
-constexpr std::array<const char *, 4> kMirrorNames {"none", "horizontal", "vertical", "both"};
 
 QString key(const char *name) { return QString::fromLatin1(name); }
 QString section() { return key(outputkeys::kSection); }
@@ -56,7 +53,7 @@ OutputSettings readOutputSettings(const SettingsStore &store)
     OutputSettings settings;
     settings.open = toTruth(read(store, outputkeys::kOpen)).value_or(settings.open);
     settings.screenName = read(store, outputkeys::kScreen);
-    outputMirrorFromName(read(store, outputkeys::kMirror), settings.flipHorizontal, settings.flipVertical);
+    settings.mirror = mirrorModeFromName(read(store, outputkeys::kMirror));
     settings.readingLine = toTruth(read(store, outputkeys::kReadingLine)).value_or(settings.readingLine);
     settings.leftMarginPercent = readDecimal(store, outputkeys::kLeftMargin, settings.leftMarginPercent);
     settings.rightMarginPercent = readDecimal(store, outputkeys::kRightMargin, settings.rightMarginPercent);
@@ -73,30 +70,13 @@ void writeOutputSettings(SettingsStore &store, const OutputSettings &settings)
         = [&store](const char *name, const QString &value) { store.write(section(), key(name), value); };
     write(outputkeys::kOpen, truthText(settings.open));
     write(outputkeys::kScreen, settings.screenName);
-    write(outputkeys::kMirror, outputMirrorName(settings.flipHorizontal, settings.flipVertical));
+    write(outputkeys::kMirror, mirrorModeName(settings.mirror));
     write(outputkeys::kReadingLine, truthText(settings.readingLine));
     write(outputkeys::kLeftMargin, decimalText(settings.leftMarginPercent));
     write(outputkeys::kRightMargin, decimalText(settings.rightMarginPercent));
     write(outputkeys::kTextScale, decimalText(settings.textScale));
     write(outputkeys::kWhenScreenLost,
           key(settings.screenLoss == ScreenLoss::Close ? outputkeys::kLossClose : outputkeys::kLossMove));
-}
-
-QString outputMirrorName(bool flipHorizontal, bool flipVertical)
-{
-    return QLatin1String(kMirrorNames[size_t(flipHorizontal) + 2 * size_t(flipVertical)]);
-}
-
-void outputMirrorFromName(const QString &name, bool &flipHorizontal, bool &flipVertical)
-{
-    const QString word = name.trimmed().toLower();
-    size_t index = 0;
-    for (size_t i = 0; i < kMirrorNames.size(); ++i) {
-        if (word == QLatin1String(kMirrorNames[i]))
-            index = i;
-    }
-    flipHorizontal = index & 1;
-    flipVertical = index & 2;
 }
 
 } // namespace tellora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/mirrormode.h"
+
 #include <QString>
 
 namespace tellora {
@@ -14,8 +16,7 @@ enum class ScreenLoss {
 
 // How the talent output shows the script, kept in its own section of the settings file.
 struct OutputSettings {
-    bool flipHorizontal = false; // mirrored left to right (beam-splitter glass)
-    bool flipVertical = false;
+    MirrorMode mirror = MirrorMode::None; // its own, apart from the operator's
     bool readingLine = true; // the translucent band shown on the output too
     double leftMarginPercent = 0; // of the output screen's width
     double rightMarginPercent = 0;
@@ -40,11 +41,6 @@ OutputSettings clampedOutputSettings(OutputSettings settings);
 OutputSettings readOutputSettings(const SettingsStore &store);
 // Writes every key of the section.
 void writeOutputSettings(SettingsStore &store, const OutputSettings &settings);
-
-// The settings file's words for the mirror ("none", "horizontal", "vertical", "both").
-QString outputMirrorName(bool flipHorizontal, bool flipVertical);
-// Unknown words read as "none".
-void outputMirrorFromName(const QString &name, bool &flipHorizontal, bool &flipVertical);
 
 namespace outputkeys {
 inline constexpr char kSection[] = "Output";

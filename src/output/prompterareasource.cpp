@@ -1,6 +1,7 @@
 #include "output/prompterareasource.h"
 
 #include "core/twips.h"
+#include "display/frameclock.h"
 #include "display/scriptsurface.h"
 #include "overlay/linegeometry.h"
 #include "platform/control.h"
@@ -11,13 +12,13 @@
 
 namespace tellora {
 
+QTextDocument *OutputSource::scriptDocument() const { return scriptBox().document(); }
+
 PrompterAreaSource::PrompterAreaSource(const RichTextBox *rtDoc, const ScriptSurface *surface,
-                                       const QWidget *picLine)
-    : m_rtDoc(rtDoc), m_surface(surface), m_picLine(picLine)
+                                       const QWidget *picLine, std::function<bool()> running)
+    : m_rtDoc(rtDoc), m_surface(surface), m_picLine(picLine), m_running(std::move(running))
 {
 }
-
-QTextDocument *PrompterAreaSource::scriptDocument() const { return m_rtDoc->document(); }
 
 OperatorArea PrompterAreaSource::area() const
 {
@@ -32,15 +33,15 @@ OperatorArea PrompterAreaSource::area() const
     return area;
 }
 
-// The top the operator's frame shows, at the device pixel it painted it.
+// While the operator's frames follow the engine, the top its current frame shows; once they
+// rest, the engine's own (a jump shows at once), as the operator's next frame paints it.
 double PrompterAreaSource::shownDocumentTop() const
 {
-    return m_surface->boxRectAt(m_surface->shownTop()).top() / m_surface->devicePixelRatioF();
+    const float top = m_surface->frameClock()->isActive() ? m_surface->shownTop() : m_rtDoc->Top();
+    return m_surface->boxRectAt(top).top() / m_surface->devicePixelRatioF();
 }
 
 QColor PrompterAreaSource::scriptBackground() const { return toQColor(m_rtDoc->BackColor()); }
-
-QColor PrompterAreaSource::scriptText() const { return m_rtDoc->palette().color(QPalette::Text); }
 
 QColor PrompterAreaSource::lineColour() const { return toQColor(BackColor(m_picLine)); }
 

@@ -2,6 +2,8 @@
 
 #include "output/outputsource.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace tellora {
@@ -13,19 +15,21 @@ class ScriptSurface;
 // surface that paints it (its shown position) and the reading line's geometry holder picLine.
 class PrompterAreaSource : public OutputSource {
 public:
-    PrompterAreaSource(const RichTextBox *rtDoc, const ScriptSurface *surface, const QWidget *picLine);
+    PrompterAreaSource(const RichTextBox *rtDoc, const ScriptSurface *surface, const QWidget *picLine,
+                       std::function<bool()> running);
 
-    QTextDocument *scriptDocument() const override;
+    const RichTextBox &scriptBox() const override { return *m_rtDoc; }
     OperatorArea area() const override;
     double shownDocumentTop() const override;
     QColor scriptBackground() const override;
-    QColor scriptText() const override;
+    bool running() const override { return m_running(); }
     QColor lineColour() const override;
 
 private:
     const RichTextBox *m_rtDoc;
     const ScriptSurface *m_surface;
     const QWidget *m_picLine;
+    std::function<bool()> m_running;
 };
 
 } // namespace tellora

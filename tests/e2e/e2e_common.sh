@@ -17,7 +17,8 @@ if [[ -z ${TELLORA_E2E_UNDER_XVFB:-} ]]; then
             exit 77
         fi
     done
-    exec env TELLORA_E2E_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    # E2E_XVFB_SCREENS: the server's screens, one by default.
+    exec env TELLORA_E2E_UNDER_XVFB=1 xvfb-run -a -s "${E2E_XVFB_SCREENS:--screen 0 1280x1024x24}" bash "$0" "$@"
 fi
 
 work=$(mktemp -d)

@@ -182,7 +182,7 @@ void TestGuiOutput::remembersItsScreenAndSettings()
 {
     OutputSettings settings = output().settings();
     settings.screenName = QStringLiteral("glass");
-    settings.flipHorizontal = true;
+    settings.mirror = MirrorMode::Horizontal;
     settings.textScale = 1.5;
     output().setSettings(settings);
     QVERIFY(output().open().isEmpty());
@@ -203,7 +203,7 @@ void TestGuiOutput::remembersItsScreenAndSettings()
     QVERIFY(output().isOpen());
     QCOMPARE(output().screen()->name(), QStringLiteral("glass"));
     QCOMPARE(output().settings().textScale, 1.5);
-    QVERIFY(output().settings().flipHorizontal);
+    QCOMPARE(output().settings().mirror, MirrorMode::Horizontal);
 }
 
 void TestGuiOutput::commandLineScreen()
@@ -253,16 +253,12 @@ void TestGuiOutput::mirror()
     QVERIFY(output().open().isEmpty());
     const QImage plain = outputWindow()->grab().toImage();
 
-    settings.flipHorizontal = horizontal;
-    settings.flipVertical = vertical;
+    settings.mirror = MirrorMode(int(horizontal) + 2 * int(vertical));
     output().setSettings(settings);
     const QImage mirrored = outputWindow()->grab().toImage();
-    // Flipped glyphs are rasterised on their own, so edges differ a little; the text does not.
-    const int unflipped = clearlyDifferentPixels(mirrored, plain);
-    const int flipped = clearlyDifferentPixels(mirrored, plain.mirrored(horizontal, vertical));
-    qInfo("clearly different pixels: %d against the plain output, %d against it flipped", unflipped, flipped);
-    QVERIFY(unflipped > 20000);
-    QVERIFY(flipped < unflipped / 50);
+    QVERIFY(clearlyDifferentPixels(mirrored, plain) > 20000);
+    // The same images of the text, flipped: pixel for pixel.
+    QCOMPARE(mirrored, plain.mirrored(horizontal, vertical));
 }
 
 void TestGuiOutput::inStepWhileRunning_data()
@@ -419,7 +415,9 @@ void TestGuiOutput::screenOfAnotherPixelRatio()
     const FrmOutput::Shown atTwo = outputWindow()->shown();
     QCOMPARE(outputWindow()->devicePixelRatioF(), 2.0);
     QCOMPARE(atTwo.geometry.readingY, atOne.geometry.readingY);
-    QCOMPARE(atTwo.documentTop, atOne.documentTop);
+    // Placed at whole device pixels: half a logical pixel at most apart.
+    QVERIFY2(qAbs(atTwo.documentTop - atOne.documentTop) <= 0.5,
+             qPrintable(QStringLiteral("%1 against %2").arg(atTwo.documentTop).arg(atOne.documentTop)));
     QCOMPARE(outputWindow()->grab().toImage().size(), one.size() * 2);
 }
 

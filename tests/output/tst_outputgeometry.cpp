@@ -18,8 +18,6 @@ private slots:
     void anchorLandsOnTheReadingLine();
     void otherLayoutKeepsThePlaceInTheLine_data();
     void otherLayoutKeepsThePlaceInTheLine();
-    void mirror_data();
-    void mirror();
 };
 
 namespace {
@@ -168,28 +166,6 @@ void TestOutputGeometry::otherLayoutKeepsThePlaceInTheLine()
     QFETCH(double, otherHeight);
     QFETCH(double, expected);
     QCOMPARE(anchorInOtherLayout(anchor, lineTop, lineHeight, otherTop, otherHeight), expected);
-}
-
-void TestOutputGeometry::mirror_data()
-{
-    QTest::addColumn<bool>("horizontal");
-    QTest::addColumn<bool>("vertical");
-    QTest::addColumn<QPointF>("topLeftGoesTo");
-
-    QTest::newRow("none") << false << false << QPointF(10, 20);
-    QTest::newRow("horizontal") << true << false << QPointF(1910, 20);
-    QTest::newRow("vertical") << false << true << QPointF(10, 1060);
-    QTest::newRow("both") << true << true << QPointF(1910, 1060);
-}
-
-// A point near the top-left corner lands near the corner the flip takes it to, on the screen.
-void TestOutputGeometry::mirror()
-{
-    QFETCH(bool, horizontal);
-    QFETCH(bool, vertical);
-    QFETCH(QPointF, topLeftGoesTo);
-    const MirrorMapping m = outputMirror(OutputScreen {1920, 1080, 2}, horizontal, vertical);
-    QCOMPARE(QPointF(m.m11 * 10 + m.dx, m.m22 * 20 + m.dy), topLeftGoesTo);
 }
 
 QTEST_GUILESS_MAIN(TestOutputGeometry)

@@ -24,7 +24,7 @@ private slots:
 void TestOutputSettings::roundTrip()
 {
     OutputSettings settings;
-    settings.flipHorizontal = true;
+    settings.mirror = MirrorMode::Horizontal;
     settings.readingLine = false;
     settings.leftMarginPercent = 12.5;
     settings.rightMarginPercent = 7;
@@ -129,7 +129,7 @@ void TestOutputSettings::handEdited()
     const OutputSettings s = readOutputSettings(store);
     QString actual;
     if (field == QLatin1String("mirror"))
-        actual = outputMirrorName(s.flipHorizontal, s.flipVertical);
+        actual = mirrorModeName(s.mirror);
     else if (field == QLatin1String("loss"))
         actual = QLatin1String(s.screenLoss == ScreenLoss::Close ? "close" : "move");
     else if (field == QLatin1String("left"))
@@ -147,30 +147,38 @@ void TestOutputSettings::chooseScreen_data()
 {
     QTest::addColumn<QStringList>("screens");
     QTest::addColumn<QString>("wanted");
+    QTest::addColumn<int>("mainScreen");
     QTest::addColumn<bool>("mainAllowed");
     QTest::addColumn<int>("expected");
 
-    // The main window is on "desk" throughout.
     const QStringList two {QStringLiteral("desk"), QStringLiteral("glass")};
     const QStringList three {QStringLiteral("desk"), QStringLiteral("glass"), QStringLiteral("side")};
-    QTest::newRow("nominal: the named screen") << three << "side" << false << 2;
-    QTest::newRow("nominal: the main window's screen when named") << two << "desk" << false << 0;
-    QTest::newRow("nominal: nothing named, first other screen") << two << "" << false << 1;
-    QTest::newRow("nominal: named screen missing, first other screen") << three << "HDMI-9" << false << 1;
-    QTest::newRow("edge: main window on a later screen") << QStringList {"glass", "desk"} << "" << false << 0;
-    QTest::newRow("edge: only the main window's screen") << QStringList {"desk"} << "glass" << false << -1;
+    const QStringList same {QStringLiteral("screen"), QStringLiteral("screen")};
+    QTest::newRow("nominal: the named screen") << three << "side" << 0 << false << 2;
+    QTest::newRow("nominal: the main window's screen when named") << two << "desk" << 0 << false << 0;
+    QTest::newRow("nominal: nothing named, first other screen") << two << "" << 0 << false << 1;
+    QTest::newRow("nominal: named screen missing, first other screen")
+        << three << "HDMI-9" << 0 << false << 1;
+    QTest::newRow("edge: main window on a later screen")
+        << QStringList {"glass", "desk"} << "" << 1 << false << 0;
+    QTest::newRow("edge: two screens of one name, nothing named") << same << "" << 0 << false << 1;
+    QTest::newRow("edge: two screens of one name, that name") << same << "screen" << 0 << false << 1;
+    QTest::newRow("edge: only the main window's screen")
+        << QStringList {"desk"} << "glass" << 0 << false << -1;
     QTest::newRow("edge: only the main window's screen, allowed")
-        << QStringList {"desk"} << "glass" << true << 0;
-    QTest::newRow("robustness: no screens at all") << QStringList() << "glass" << true << -1;
+        << QStringList {"desk"} << "glass" << 0 << true << 0;
+    QTest::newRow("robustness: main window's screen unknown") << two << "" << -1 << false << 0;
+    QTest::newRow("robustness: no screens at all") << QStringList() << "glass" << -1 << true << -1;
 }
 
 void TestOutputSettings::chooseScreen()
 {
     QFETCH(QStringList, screens);
     QFETCH(QString, wanted);
+    QFETCH(int, mainScreen);
     QFETCH(bool, mainAllowed);
     QFETCH(int, expected);
-    QCOMPARE(chooseOutputScreen(screens, wanted, QStringLiteral("desk"), mainAllowed), expected);
+    QCOMPARE(chooseOutputScreen(screens, wanted, mainScreen, mainAllowed), expected);
 }
 
 void TestOutputSettings::screenLoss_data()
@@ -192,7 +200,7 @@ void TestOutputSettings::screenLoss()
     QFETCH(bool, move);
     QFETCH(int, expected);
     const ScreenLoss policy = move ? ScreenLoss::MoveToAnotherScreen : ScreenLoss::Close;
-    QCOMPARE(screenAfterLoss(remaining, QStringLiteral("desk"), policy), expected);
+    QCOMPARE(screenAfterLoss(remaining, remaining.indexOf(QStringLiteral("desk")), policy), expected);
 }
 
 void TestOutputSettings::unknownScreenListsTheScreens()
