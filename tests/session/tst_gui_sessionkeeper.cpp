@@ -1,6 +1,7 @@
 #include "../mainwindow/windowtesting.h"
 #include "core/colourvalue.h"
 #include "editor/frmedittext.h"
+#include "formats/scriptdocument.h"
 #include "mainwindow/frmmain.h"
 #include "markers/cmarkers.h"
 #include "platform/richtextbox.h"
@@ -9,12 +10,14 @@
 #include "session/sessioncodec.h"
 #include "session/sessionfile.h"
 #include "session/sessionkeeper.h"
+#include "settings/conversions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
@@ -70,6 +73,7 @@ private slots:
     void init();
 
     void closeKeepsEverything();
+    void formattingIsKept();
     void commandLineScriptWins();
     void savedShortlyAfterAChange();
     void openEditorTextIsKept();
@@ -133,6 +137,56 @@ void TestSessionKeeper::closeKeepsEverything()
     QCOMPARE(second.doc()->GetLineFromChar(second.window->readingPlace().character),
              second.doc()->GetLineFromChar(character));
     QCOMPARE(second.control<QLabel>("lblWords")->text(), QStringLiteral(" 1001 Words"));
+}
+
+// A script opened from a formatted document keeps its formatting through the restart,
+// and its own colours stay its own (Options does not recolour them), apart from marks.
+void TestSessionKeeper::formattingIsKept()
+{
+    {
+        Run first(*m_file, m_clock);
+        QTextDocument content;
+        content.setPlainText(QStringLiteral("Title\nBold words and red words\nLast"));
+        QTextCursor cursor(&content);
+        cursor.setPosition(6);
+        cursor.setPosition(10, QTextCursor::KeepAnchor); // "Bold"
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        bold.setProperty(QTextFormat::FontSizeAdjustment, 2);
+        cursor.mergeCharFormat(bold);
+        cursor.setPosition(21);
+        cursor.setPosition(24, QTextCursor::KeepAnchor); // "red"
+        QTextCharFormat red;
+        red.setForeground(QColor(200, 0, 0));
+        red.setProperty(kOwnColourProperty, true);
+        cursor.mergeCharFormat(red);
+        QTextBlockFormat centred;
+        centred.setAlignment(Qt::AlignHCenter);
+        QTextCursor(content.firstBlock()).setBlockFormat(centred);
+        giveScriptColour(content, toQColor(toInt32(first.doc()->Tag()).value_or(0)));
+        first.doc()->SetFormattedText(content);
+        // A marked stretch over "Last" (box positions: two characters per line break).
+        first.doc()->SetSelStart(34);
+        first.doc()->SetSelLength(4);
+        first.doc()->SetSelColor(kMarkerColour);
+        first.doc()->SetSelLength(0);
+        first.window->close();
+    }
+    Run second(*m_file, m_clock);
+    QTextDocument *document = second.doc()->document();
+    QCOMPARE(second.doc()->Text(), QStringLiteral("Title\r\nBold words and red words\r\nLast"));
+    QCOMPARE(document->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QTextCursor at(document);
+    at.setPosition(8);
+    QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
+    QCOMPARE(at.charFormat().intProperty(QTextFormat::FontSizeAdjustment), 2);
+    at.setPosition(14); // inside "words": plain
+    QVERIFY(at.charFormat().fontWeight() < QFont::DemiBold);
+    at.setPosition(23);
+    QCOMPARE(at.charFormat().foreground().color(), QColor(200, 0, 0));
+    QVERIFY(at.charFormat().hasProperty(kOwnColourProperty));
+    QCOMPARE(colourAt(*second.doc(), 35), toQColor(kMarkerColour));
+    QVERIFY(!QTextCursor(document->findBlockByNumber(2)).charFormat().hasProperty(kOwnColourProperty));
 }
 
 void TestSessionKeeper::commandLineScriptWins()
