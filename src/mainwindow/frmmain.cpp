@@ -12,6 +12,7 @@
 #include "editor/frmedittext.h"
 #include "editor/scriptfilekind.h"
 #include "mainwindow/helppage.h"
+#include "mainwindow/prompterindicators.h"
 #include "mainwindow/readinglinehandles.h"
 #include "output/outputcontroller.h"
 #include "output/outputpanel.h"
@@ -122,6 +123,7 @@ FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
     m_handles = new ReadingLineHandles(this, m_ui.picBack, m_ui.picMove, m_ui.picResize, m_ui.picLine, this);
 
     Form_Load();
+    new PrompterIndicators(*this);
     m_outputSource = std::make_unique<PrompterAreaSource>(m_ui.rtDoc, m_surface, m_ui.picLine,
                                                           [this] { return running(); });
     m_output = new OutputController(

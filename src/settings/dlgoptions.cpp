@@ -71,6 +71,12 @@ DlgOptions::DlgOptions(QWidget *owner)
     QPushButton *cmdOk = makeButton(tr("&OK"), "cmdOk", kCmdOk, this);
     QPushButton *cmdCancel = makeButton(tr("&Cancel"), "cmdCancel", kCmdCancel, this);
 
+    // Enter is OK wherever the focus is (not the button last used, which would open its
+    // chooser again); Esc is Cancel (QDialog's own).
+    for (QPushButton *button : {cmdFont, cmdBackColor, cmdLineColor, cmdOk, cmdCancel})
+        button->setAutoDefault(false);
+    cmdOk->setDefault(true);
+
     QFont caption = font();
     caption.setBold(true);
     caption.setPointSizeF(kCaptionPoints);

@@ -4,15 +4,19 @@
 #include "settings/previewbox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tellora {
 
@@ -37,16 +41,25 @@ FontChooser::FontChooser(const FontChoice &initial, OptionChoosers &colourChoose
 {
     setWindowTitle(tr("Font"));
 
-    // Screen and printer fonts are one list here: every family the system has.
-    m_name = new QFontComboBox(this);
+    // Screen and printer fonts are one list here: every family the system has, once each.
+    // A stored family the system lacks (the classic default "MS Sans Serif") is listed as
+    // such, first, so an untouched OK keeps it, and the family shown instead is named.
+    m_name = new QComboBox(this);
     m_name->setObjectName(QStringLiteral("cboFontName"));
-    m_name->setFontFilters(QFontComboBox::AllFonts);
+    m_name->setAccessibleName(tr("Font family"));
+    const QStringList families = installedFamilies();
+    if (!families.contains(initial.font.name, Qt::CaseInsensitive))
+        m_name->addItem(tr("%1 (not installed)").arg(initial.font.name), initial.font.name);
+    for (const QString &family : families)
+        m_name->addItem(family, family);
     {
         const QSignalBlocker quiet(m_name);
-        m_name->setCurrentFont(qFontOf(initial.font));
-        // Show the name asked for even when the system only has a substitute.
-        m_name->setEditText(initial.font.name);
+        int index = m_name->findData(initial.font.name, Qt::UserRole, Qt::MatchFixedString);
+        m_name->setCurrentIndex(std::max(0, index));
     }
+    m_used = new QLabel(this);
+    m_used->setObjectName(QStringLiteral("lblFontUsed"));
+    m_used->setWordWrap(true);
 
     m_size = new QDoubleSpinBox(this);
     m_size->setObjectName(QStringLiteral("spnFontSize"));
@@ -76,6 +89,7 @@ FontChooser::FontChooser(const FontChoice &initial, OptionChoosers &colourChoose
 
     auto *form = new QFormLayout;
     form->addRow(tr("&Font:"), m_name);
+    form->addRow(QString(), m_used);
     form->addRow(tr("&Size:"), m_size);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -85,7 +99,7 @@ FontChooser::FontChooser(const FontChoice &initial, OptionChoosers &colourChoose
         layout->addWidget(widget);
     layout->addWidget(buttons);
 
-    connect(m_name, &QFontComboBox::currentFontChanged, this, &FontChooser::cboFontName_Changed);
+    connect(m_name, &QComboBox::currentIndexChanged, this, &FontChooser::cboFontName_Changed);
     connect(m_size, &QDoubleSpinBox::valueChanged, this, &FontChooser::spnFontSize_Changed);
     for (QCheckBox *box : {m_bold, m_italic, m_strikethrough, m_underline})
         connect(box, &QCheckBox::toggled, this, &FontChooser::chkEffect_Toggled);
@@ -96,10 +110,24 @@ FontChooser::FontChooser(const FontChoice &initial, OptionChoosers &colourChoose
     showSample();
 }
 
-void FontChooser::cboFontName_Changed(const QFont &font)
+void FontChooser::cboFontName_Changed(int index)
 {
-    m_choice.font.name = font.family();
+    m_choice.font.name = m_name->itemData(index).toString();
     showSample();
+}
+
+QStringList FontChooser::installedFamilies()
+{
+    // Qt lists a family once per foundry as "Family [Foundry]"; the script names a family.
+    QStringList families;
+    for (QString family : QFontDatabase::families()) {
+        if (const qsizetype bracket = family.indexOf(QLatin1String(" [")); bracket > 0)
+            family.truncate(bracket);
+        if (!families.contains(family, Qt::CaseInsensitive) && !QFontDatabase::isPrivateFamily(family))
+            families.append(family);
+    }
+    families.sort(Qt::CaseInsensitive);
+    return families;
 }
 
 void FontChooser::spnFontSize_Changed(double points)
@@ -126,7 +154,13 @@ void FontChooser::cmdColor_Click()
 
 void FontChooser::showSample()
 {
-    m_sample->setFont(qFontOf(m_choice.font));
+    const QFont font = qFontOf(m_choice.font);
+    const QString used = QFontInfo(font).family();
+    m_used->setText(used.compare(m_choice.font.name, Qt::CaseInsensitive) == 0
+                        ? QString()
+                        : tr("Not installed: shown in %1.").arg(used));
+    m_used->setVisible(!m_used->text().isEmpty());
+    m_sample->setFont(font);
     QPalette colours = m_sample->palette();
     colours.setColor(QPalette::WindowText, toQColor(m_choice.colour));
     m_sample->setPalette(colours);

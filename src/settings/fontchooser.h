@@ -6,7 +6,7 @@
 
 class QCheckBox;
 class QDoubleSpinBox;
-class QFontComboBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -25,8 +25,11 @@ public:
 
     FontChoice Choice() const { return m_choice; }
 
+    // The families the system has, each once, sorted.
+    static QStringList installedFamilies();
+
 private:
-    void cboFontName_Changed(const QFont &font);
+    void cboFontName_Changed(int index);
     void spnFontSize_Changed(double points);
     void chkEffect_Toggled();
     void cmdColor_Click();
@@ -34,7 +37,8 @@ private:
 
     FontChoice m_choice;
     OptionChoosers &m_colourChooser;
-    QFontComboBox *m_name;
+    QComboBox *m_name;
+    QLabel *m_used;
     QDoubleSpinBox *m_size;
     QCheckBox *m_bold;
     QCheckBox *m_italic;

@@ -3,6 +3,7 @@
 #include "core/colourvalue.h"
 #include "platform/systemcolours.h"
 
+#include <QKeyEvent>
 #include <QPalette>
 
 namespace tellora {
@@ -49,6 +50,15 @@ void PreviewBox::SetBackColor(qint32 colour)
 {
     m_backColor = colour;
     showColours();
+}
+
+void PreviewBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
 }
 
 void PreviewBox::showColours()

@@ -25,6 +25,10 @@ public:
     qint32 BackColor() const { return m_backColor; }
     void SetBackColor(qint32 colour);
 
+protected:
+    // Enter belongs to the dialog (its OK), not to a new line in the sample text.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void showColours();
 

@@ -11,6 +11,7 @@
 #include "settings/inisettingsstore.h"
 #include "windowtesting.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
@@ -84,6 +85,7 @@ private slots:
     void keys();
     void readoutsAfterModalWindow_data();
     void readoutsAfterModalWindow();
+    void indicatorsForEyesAndScreenReaders();
     void sliderMoveGivesFocusBack();
     void helpOpensThePage();
     void idleTicksRepaintNothing();
@@ -520,6 +522,33 @@ void TestFrmMain::readoutsAfterModalWindow()
     QCOMPARE(m_window->documentTop(), 0.0f);
     QCOMPARE(control<QLabel>("lblToGo")->text(), atStart);
     QCOMPARE(control<ProgressBar>("prgDoc")->Value(), 0.0f);
+}
+
+void TestFrmMain::indicatorsForEyesAndScreenReaders()
+{
+    // A screen reader hears a window (AT-SPI "frame"), not a filler panel.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window.get());
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+
+    QToolButton *start = control<Toolbar>("tlbMain")->button(QStringLiteral("Start"));
+    QVERIFY(!start->isChecked());
+    m_window->HandleKey(32, 0); // Space
+    QVERIFY(m_window->running());
+    QVERIFY(start->isChecked());
+    QVERIFY(QAccessible::queryAccessibleInterface(start)->state().checked);
+    start->click(); // Start again while running: it stays pressed
+    QVERIFY(m_window->running());
+    QVERIFY(start->isChecked());
+    control<Toolbar>("tlbMain")->button(QStringLiteral("Stop"))->click();
+    QVERIFY(!m_window->running());
+    QVERIFY(!start->isChecked());
+    start->click();
+    QVERIFY(start->isChecked());
+
+    auto *slider = control<Slider>("sldSpeed");
+    m_window->RunCommand(QStringLiteral("SpeedUp"));
+    QCOMPARE(slider->accessibleDescription(), QStringLiteral("Speed 2 of 16"));
 }
 
 void TestFrmMain::sliderMoveGivesFocusBack()

@@ -97,6 +97,8 @@ private slots:
     void cancelledChooser_changesNothing();
     void ok_appliesThePreview_data();
     void ok_appliesThePreview();
+    void enterPressesOk_data();
+    void enterPressesOk();
     void dismissed_leavesTheDocument_data();
     void dismissed_leavesTheDocument();
 };
@@ -292,6 +294,37 @@ void TestDlgOptions::ok_appliesThePreview()
     QCOMPARE(scene.rtDoc->BackColor(), chooseColours ? newBack : kDocBack);
     QCOMPARE(scene.rtDoc->SelLength(), 0);
     QCOMPARE(BackColor(scene.picLine), chooseColours ? newLine : kLine);
+}
+
+void TestDlgOptions::enterPressesOk_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("nominal: after the font chooser") << "cmdFont";
+    QTest::newRow("nominal: after a colour chooser") << "cmdLineColor";
+    QTest::newRow("nominal: in the sample text") << "txtPreview";
+}
+
+// Enter takes the choices (OK) wherever the focus is; it never opens a chooser again.
+void TestDlgOptions::enterPressesOk()
+{
+    QFETCH(QString, focus);
+    Scene scene;
+    prepare(scene);
+    Opened opened(scene);
+    opened.choosers.colourAnswers = {rgbValue(10, 20, 30), rgbValue(200, 0, 100)};
+    click(opened.dialog, "cmdBackColor");
+    click(opened.dialog, "cmdLineColor");
+    QWidget *focused = child<QWidget>(opened.dialog, qPrintable(focus));
+    focused->setFocus();
+    const QString sample = opened.preview()->toPlainText();
+    QTest::keyClick(focused, Qt::Key_Return);
+
+    QCOMPARE(opened.dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!opened.dialog.isVisible());
+    QCOMPARE(opened.choosers.colourOpenedWith.size(), 2); // no chooser opened by Enter
+    QCOMPARE(opened.choosers.fontOpenedWith.size(), 0);
+    QCOMPARE(scene.rtDoc->BackColor(), rgbValue(10, 20, 30));
+    QCOMPARE(opened.preview()->toPlainText(), sample);
 }
 
 void TestDlgOptions::dismissed_leavesTheDocument_data()

@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFontComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -46,6 +48,7 @@ class TestFontChooser : public QObject {
 
 private slots:
     void untouchedOk_returnsTheOpeningValues();
+    void familiesListedOnceAndHonestly();
     void oneChange_keepsTheOtherValues_data();
     void oneChange_keepsTheOtherValues();
     void colourButton_data();
@@ -65,8 +68,32 @@ void TestFontChooser::untouchedOk_returnsTheOpeningValues()
     QCOMPARE(chooser.result(), int(QDialog::Accepted));
     TELLORA_COMPARE_FONT(chooser.Choice().font, awkwardChoice().font);
     QCOMPARE(chooser.Choice().colour, awkwardChoice().colour);
-    QCOMPARE(child<QFontComboBox>(chooser, "cboFontName")->currentText(), QStringLiteral("MS Sans Serif"));
+    // Not installed here, and said so, with the family that shows in its place.
+    auto *name = child<QComboBox>(chooser, "cboFontName");
+    QCOMPARE(name->currentText(), QStringLiteral("MS Sans Serif (not installed)"));
+    QCOMPARE(name->currentData().toString(), QStringLiteral("MS Sans Serif"));
+    const QString used = child<QLabel>(chooser, "lblFontUsed")->text();
+    QVERIFY2(used.contains(QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family()), qPrintable(used));
     QCOMPARE(child<QDoubleSpinBox>(chooser, "spnFontSize")->value(), 8.25);
+}
+
+void TestFontChooser::familiesListedOnceAndHonestly()
+{
+    FakeChoosers colours;
+    FontChoice installed = awkwardChoice();
+    installed.font.name = QStringLiteral("DejaVu Sans"); // a set-up package
+    FontChooser chooser(installed, colours);
+    auto *name = child<QComboBox>(chooser, "cboFontName");
+    QStringList listed;
+    for (int i = 0; i < name->count(); ++i)
+        listed << name->itemText(i).toLower();
+    QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
+    for (const QString &item : std::as_const(listed))
+        QVERIFY2(!item.contains(QLatin1String(" [")), qPrintable(item)); // no foundry copies
+    // An installed family is just itself: no "not installed" entry, no note.
+    QCOMPARE(name->currentText(), QStringLiteral("DejaVu Sans"));
+    QVERIFY(!listed.contains(QStringLiteral("ms sans serif (not installed)")));
+    QVERIFY(child<QLabel>(chooser, "lblFontUsed")->text().isEmpty());
 }
 
 void TestFontChooser::oneChange_keepsTheOtherValues_data()
@@ -115,7 +142,8 @@ void TestFontChooser::oneChange_keepsTheOtherValues()
     if (control == QLatin1String("spnFontSize"))
         child<QDoubleSpinBox>(chooser, "spnFontSize")->setValue(expected.size);
     else if (control == QLatin1String("cboFontName"))
-        child<QFontComboBox>(chooser, "cboFontName")->setCurrentFont(QFont(expected.name));
+        child<QComboBox>(chooser, "cboFontName")
+            ->setCurrentIndex(child<QComboBox>(chooser, "cboFontName")->findData(expected.name));
     else
         child<QCheckBox>(chooser, control.toLatin1().constData())->click();
     chooser.accept();
