@@ -4,6 +4,7 @@
 #include "editor/countwords.h"
 #include "editor/editormessages.h"
 #include "editor/filedialogs.h"
+#include "editor/recentscript.h"
 #include "editor/scripteditbox.h"
 #include "editor/scriptfilekind.h"
 #include "editor/worddocumentreader.h"
@@ -18,9 +19,11 @@
 #include "settings/conversions.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -58,6 +61,8 @@ void ShowWordCount(QLabel *words, const QString &text)
     if (words)
         words->setText(wordCountCaption(CountWords(text)));
 }
+
+QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
 } // namespace
 
@@ -216,13 +221,17 @@ void FrmEditText::showFailure(const char *title, const QString &text)
     m_dialogs->warning(this, message(title), text);
 }
 
+RecentScript &FrmEditText::recentOrNone() { return recent ? *recent : m_ownRecent; }
+
 void FrmEditText::cmdOpen_Click()
 {
-    const QString name = m_dialogs->getOpenFileName(this, message(editormessages::kOpenTitle),
-                                                    QCoreApplication::applicationDirPath(),
-                                                    message(editormessages::kOpenFilter));
+    const QString name
+        = m_dialogs->getOpenFileName(this, message(editormessages::kOpenTitle),
+                                     recentOrNone().startFolder(documentsFolder(), QDir::homePath()),
+                                     message(editormessages::kOpenFilter));
     if (name.trimmed().isEmpty())
         return; // cancelled
+    recentOrNone().remember(name); // the folder the user went to, even if the file fails
 
     switch (scriptFileKind(name)) {
     case ScriptFileKind::Text: {
@@ -272,14 +281,15 @@ void FrmEditText::cmdOpen_Click()
 
 void FrmEditText::cmdSave_Click()
 {
-    const QString name = m_dialogs->getSaveFileName(this, message(editormessages::kSaveTitle),
-                                                    QCoreApplication::applicationDirPath(),
-                                                    message(editormessages::kSaveFilter));
+    const QString name = RecentScript::withTextEnding(
+        m_dialogs->getSaveFileName(this, message(editormessages::kSaveTitle),
+                                   recentOrNone().saveSuggestion(documentsFolder(), QDir::homePath()),
+                                   message(editormessages::kSaveFilter)));
     if (name.trimmed().isEmpty())
         return; // cancelled
     const SaveFileKind kind = saveFileKind(name);
     if (kind == SaveFileKind::Unsupported) {
-        // No extension is added: the user sees why nothing was written.
+        // Another ending (.doc, .docx): the user sees why nothing was written.
         showFailure(editormessages::kSaveFailedTitle, message(editormessages::kSaveNeedsTxt).arg(name));
         return;
     }
@@ -293,6 +303,7 @@ void FrmEditText::cmdSave_Click()
         showFailure(editormessages::kSaveFailedTitle, message(editormessages::kSaveFailed).arg(name, error));
         return;
     }
+    recentOrNone().remember(name);
     m_dialogs->information(this, message(editormessages::kSavedTitle),
                            message(editormessages::kSavedText) + name);
 }

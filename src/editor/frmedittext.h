@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/recentscript.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -12,6 +14,7 @@ class QToolButton;
 namespace tellora {
 
 class FileDialogs;
+class RecentScript;
 class RichTextBox;
 class WordDocumentReader;
 
@@ -27,6 +30,8 @@ public:
 
     RichTextBox *rtDoc = nullptr;
     QLabel *lblWords = nullptr;
+    // Where the file dialogs start and what Save offers; none: Documents (or home).
+    RecentScript *recent = nullptr;
 
     // Loads a .txt or .doc file into a box exactly like Open File followed by Done
     // would (used for a file named on the command line or dropped on the main window).
@@ -62,6 +67,7 @@ private:
     void ArrangeControls();
     void CentreOverOwner();
     QToolButton *createButton(const char *objectName, const char *caption, const QIcon &picture);
+    RecentScript &recentOrNone();
     void showFailure(const char *title, const QString &text);
 
     RichTextBox *rtBody = nullptr;
@@ -74,6 +80,7 @@ private:
     std::unique_ptr<WordDocumentReader> m_wordReader;
     bool m_loaded = false;
     std::optional<QString> m_startText;
+    RecentScript m_ownRecent; // for this window only, when the caller gives none
 };
 
 } // namespace tellora

@@ -515,6 +515,7 @@ QString FrmMain::openScript(const QString &path)
         QMessageBox::warning(this, tr("Open Script"), error);
         return error;
     }
+    m_recent.remember(path);
     documentToTop();
     resizeHandling();
     return {};
@@ -646,6 +647,7 @@ void FrmMain::showEditText()
     FrmEditText editor(this);
     editor.rtDoc = m_ui.rtDoc;
     editor.lblWords = m_ui.lblWords;
+    editor.recent = &m_recent;
     ShowModal(&editor, this);
 }
 

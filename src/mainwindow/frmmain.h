@@ -5,6 +5,7 @@
 #include "commands/keyboardhandler.h"
 #include "core/prompterview.h"
 #include "core/scrollengine.h"
+#include "editor/recentscript.h"
 #include "mainwindow/maincontrols.h"
 #include "mainwindow/mainlayout.h"
 #include "mainwindow/readingplace.h"
@@ -178,6 +179,7 @@ private:
     const MillisecondClock *m_clock; // the engine's: the steady clock or the tests' own
     ScrollEngine m_engine;
     IniSettingsStore m_store;
+    RecentScript m_recent {&m_store}; // where the file dialogs start
     ModSettings m_settings;
     Appearance m_appearance;
     CMarkers m_markers;

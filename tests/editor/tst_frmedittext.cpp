@@ -3,6 +3,7 @@
 #include "editor/editormessages.h"
 #include "editor/filedialogs.h"
 #include "editor/frmedittext.h"
+#include "editor/recentscript.h"
 #include "editor/worddocumentreader.h"
 #include "platform/control.h"
 #include "platform/richtextbox.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +24,14 @@ using tellora::FrmEditText;
 using tellora::RichTextBox;
 
 namespace {
+
+// Without a file used before, the dialogs start in Documents (or home), never in the
+// program's own folder.
+QString firstFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
 
 // What the fake dialogs were asked and what they answered.
 struct DialogLog {
@@ -161,6 +171,7 @@ private slots:
     void growingGivesRoomToTheBox();
     void openFile_data();
     void openFile();
+    void dialogsFollowTheLastFile();
     void save_data();
     void save();
     void leavingWithoutDone_data();
@@ -350,7 +361,7 @@ void TstFrmEditText::openFile()
         f.log.calls[0].filter,
         QStringLiteral("Text Files (*.txt);;Word Files (*.doc);;Word Documents (*.docx);;OpenDocument Text "
                        "(*.odt);;Rich Text (*.rtf);;Markdown (*.md);;Web Pages (*.html *.htm)"));
-    QCOMPARE(f.log.calls[0].folder, QCoreApplication::applicationDirPath());
+    QCOMPARE(f.log.calls[0].folder, firstFolder());
 
     QCOMPARE(f.body()->Text(), body.isNull() ? QStringLiteral("Original script") : body);
     if (warning.isEmpty()) {
@@ -362,6 +373,32 @@ void TstFrmEditText::openFile()
         QVERIFY2(f.log.messages[0].text.contains(path), qPrintable(f.log.messages[0].text));
     }
     QCOMPARE(f.rtDoc->Text(), QStringLiteral("Original script")); // only Done touches it
+}
+
+// After a file was opened, both dialogs start in its folder and Save offers its name.
+void TstFrmEditText::dialogsFollowTheLastFile()
+{
+    QTemporaryDir dir;
+    const QString opened = dir.filePath(QStringLiteral("speech.txt"));
+    QFile file(opened);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Words\r\n");
+    file.close();
+    tellora::RecentScript recent;
+    Fixture f;
+    f.form->recent = &recent;
+    f.log.answers << opened << QString();
+    f.button("cmdOpen")->click();
+    f.button("cmdSave")->click(); // cancelled
+    QCOMPARE(f.log.calls.size(), 2);
+    QCOMPARE(f.log.calls[1].folder, opened);
+    QCOMPARE(recent.startFolder(QString(), QString()), dir.path());
+
+    Fixture again; // the next time the window opens
+    again.form->recent = &recent;
+    again.log.answers << QString();
+    again.button("cmdOpen")->click();
+    QCOMPARE(again.log.calls[0].folder, dir.path());
 }
 
 void TstFrmEditText::save_data()
@@ -386,8 +423,8 @@ void TstFrmEditText::save_data()
         << "lines.txt" << QByteArray("One\r\nTwo\r\n\r\n") << "information";
     QTest::newRow("nominal: UTF-8") << QString::fromUtf8("caf\xc3\xa9") << "u.txt"
                                     << QByteArray("caf\xc3\xa9\r\n") << "information";
-    QTest::newRow("robustness: no extension writes nothing") << "Hi"
-                                                             << "out" << QByteArray() << "warning";
+    QTest::newRow("nominal: no ending is saved as .txt") << "Hi"
+                                                         << "out" << QByteArray("Hi\r\n") << "information";
     QTest::newRow("robustness: .doc writes nothing") << "Hi"
                                                      << "out.doc" << QByteArray() << "warning";
     QTest::newRow("robustness: cancelled") << "Hi"
@@ -419,18 +456,22 @@ void TstFrmEditText::save()
     QCOMPARE(f.log.calls[0].title, QStringLiteral("Save this file"));
     QCOMPARE(f.log.calls[0].filter,
              QStringLiteral("Text Files (*.txt);;OpenDocument Text (*.odt);;Web Pages (*.html *.htm)"));
-    QCOMPARE(f.log.calls[0].folder, QCoreApplication::applicationDirPath());
+    QCOMPARE(f.log.calls[0].folder, firstFolder());
 
+    // A name without any ending is written with ".txt" added.
+    const QString written = QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1String("txt"))
+        ? path + QStringLiteral(".txt")
+        : path;
     if (bytes.isNull()) {
         QVERIFY(path.isEmpty() || !QFile::exists(path));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     } else {
-        QCOMPARE(fileBytes(path), bytes);
+        QCOMPARE(fileBytes(written), bytes);
     }
     QCOMPARE(f.log.messageKinds(), message.isEmpty() ? QStringList() : QStringList {message});
     if (message == u"information") {
         QCOMPARE(f.log.messages[0].title, QStringLiteral("Saved"));
-        QCOMPARE(f.log.messages[0].text, QStringLiteral("The file has been saved : ") + path);
+        QCOMPARE(f.log.messages[0].text, QStringLiteral("The file has been saved : ") + written);
     } else if (message == u"warning") {
         QVERIFY(f.log.messages[0].title != QStringLiteral("Saved"));
         QVERIFY2(f.log.messages[0].text.contains(path), qPrintable(f.log.messages[0].text));
