@@ -51,6 +51,20 @@ inline constexpr const char *kWordTimedOut
     = QT_TRANSLATE_NOOP("FrmEditText",
                         "\"%1\" could not be read: the Word document converter did not finish in %2 "
                         "seconds.");
+inline constexpr const char *kNotWordDocument
+    = QT_TRANSLATE_NOOP("FrmEditText",
+                        "\"%1\" is not a Word document: a Word 97-2003 file begins with a signature that "
+                        "this file lacks.");
+// %1: the converter program.
+inline constexpr const char *kConverterNotText
+    = QT_TRANSLATE_NOOP("FrmEditText", "%1 did not give plain text.");
+inline constexpr const char *kConverterCrashed = QT_TRANSLATE_NOOP("FrmEditText", "%1 stopped unexpectedly.");
+inline constexpr const char *kWordTooMuchText
+    = QT_TRANSLATE_NOOP("FrmEditText",
+                        "\"%1\" could not be read: the Word document converter gave far more text than "
+                        "such a document can hold, so it was stopped.");
+// %1: the file name.
+inline constexpr const char *kReadingWord = QT_TRANSLATE_NOOP("FrmEditText", "Reading \"%1\"…");
 inline constexpr const char *kWordEmpty = QT_TRANSLATE_NOOP("FrmEditText", "\"%1\" holds no text.");
 
 } // namespace tellora::editormessages

@@ -1,6 +1,7 @@
 #include "editor/frmedittext.h"
 
 #include "core/twips.h"
+#include "editor/conversionpanel.h"
 #include "editor/countwords.h"
 #include "editor/editormessages.h"
 #include "editor/filedialogs.h"
@@ -41,6 +42,7 @@ constexpr float kClientWidth = 7710;
 constexpr float kClientHeight = 5550;
 constexpr float kBodyLeft = 390, kBodyTop = 480, kBodyWidth = 6855, kBodyHeight = 3525;
 constexpr float kButtonTop = 4560, kButtonWidth = 1305, kButtonHeight = 615;
+constexpr float kConversionGap = 60;
 constexpr float kOpenLeft = 450, kSaveLeft = 1740, kClearLeft = 3030, kCancelLeft = 4650, kDoneLeft = 5940;
 
 // The script's text colour, held as decimal text in the Tag.
@@ -67,8 +69,7 @@ QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPat
 } // namespace
 
 FrmEditText::FrmEditText(QWidget *owner)
-    : QDialog(owner), m_dialogs(std::make_unique<QtFileDialogs>()),
-      m_wordReader(std::make_unique<WordDocumentReader>())
+    : QDialog(owner), m_dialogs(std::make_unique<QtFileDialogs>()), m_wordReader(new WordDocumentReader(this))
 {
     setObjectName(QStringLiteral("frmEditText"));
     setWindowTitle(message(editormessages::kCaption));
@@ -98,6 +99,8 @@ FrmEditText::FrmEditText(QWidget *owner)
     connect(cmdClear, &QToolButton::clicked, this, &FrmEditText::cmdClear_Click);
     connect(cmdCancel, &QToolButton::clicked, this, &FrmEditText::cmdCancel_Click);
     connect(cmdDone, &QToolButton::clicked, this, &FrmEditText::cmdDone_Click);
+    m_conversion = new ConversionPanel(this);
+    connect(m_wordReader, &WordDocumentReader::finished, this, &FrmEditText::wordDocumentRead);
 
     // Tab order: Open File, Save, Cancel, Done, the editing box, Clear.
     setTabOrder(cmdOpen, cmdSave);
@@ -137,9 +140,52 @@ void FrmEditText::setFileDialogs(std::unique_ptr<FileDialogs> dialogs)
         m_dialogs = std::move(dialogs);
 }
 
-void FrmEditText::setWordDocumentReader(const WordDocumentReader &reader)
+void FrmEditText::setWordConverters(const QList<WordDocumentConverter> &converters, int timeoutMs)
 {
-    m_wordReader = std::make_unique<WordDocumentReader>(reader);
+    m_wordReader->setConverters(converters, timeoutMs);
+}
+
+bool FrmEditText::reading() const { return m_wordReader->busy(); }
+
+// While a Word document is read the window stays responsive; what would act on the
+// editing box waits, and Cancel stops the reading instead of closing the window.
+void FrmEditText::setReading(bool reading)
+{
+    for (QWidget *control : {static_cast<QWidget *>(cmdOpen), static_cast<QWidget *>(cmdSave),
+                             static_cast<QWidget *>(cmdClear), static_cast<QWidget *>(cmdDone)})
+        control->setEnabled(!reading);
+    rtBody->setReadOnly(reading);
+    if (reading) {
+        m_conversion->showReading(m_readingFile);
+        cmdCancel->setFocus();
+    } else {
+        m_conversion->hideReading();
+    }
+}
+
+void FrmEditText::wordDocumentRead(const WordDocumentText &document)
+{
+    if (m_wordReader->busy())
+        return; // an earlier reading that was replaced
+    setReading(false);
+    if (document.cancelled)
+        return;
+    if (document.error.isEmpty())
+        rtBody->SetText(document.text);
+    else
+        showFailure(editormessages::kOpenFailedTitle, document.error);
+    cmdOpen->setFocus();
+}
+
+void FrmEditText::reject()
+{
+    // The close box and Cancel while reading: the converter is stopped first.
+    if (m_wordReader->busy()) {
+        m_wordReader->cancel();
+        setReading(false);
+        return;
+    }
+    QDialog::reject();
 }
 
 void FrmEditText::Form_Load()
@@ -204,6 +250,9 @@ void FrmEditText::ArrangeControls()
     Move(cmdClear, kClearLeft, buttonTop, kButtonWidth, kButtonHeight);
     Move(cmdCancel, kCancelLeft, buttonTop, kButtonWidth, kButtonHeight);
     Move(cmdDone, kDoneLeft, buttonTop, kButtonWidth, kButtonHeight);
+    // In the gap between the editing box and the buttons.
+    Move(m_conversion, kBodyLeft, kBodyTop + kBodyHeight + extraHeight + kConversionGap,
+         kBodyWidth + extraWidth, kButtonTop - kBodyTop - kBodyHeight - 2 * kConversionGap);
 }
 
 void FrmEditText::keyPressEvent(QKeyEvent *event)
@@ -244,19 +293,13 @@ void FrmEditText::cmdOpen_Click()
             showFailure(editormessages::kOpenFailedTitle, error);
         break;
     }
-    case ScriptFileKind::WordDocument: {
-        // The converter may take a while (killed after its timeout); show that we wait.
-        WordDocumentText document;
-        {
-            const WaitCursor busy;
-            document = m_wordReader->read(name);
-        }
-        if (document.error.isEmpty())
-            rtBody->SetText(document.text);
-        else
-            showFailure(editormessages::kOpenFailedTitle, document.error);
+    case ScriptFileKind::WordDocument:
+        // The converter may take a while (killed after its time limit); the window goes
+        // on answering and says that it waits.
+        m_readingFile = name;
+        m_wordReader->start(name);
+        setReading(true);
         break;
-    }
     case ScriptFileKind::OfficeDocument:
     case ScriptFileKind::OpenDocument:
     case ScriptFileKind::Markdown:
@@ -312,6 +355,13 @@ void FrmEditText::cmdClear_Click() { rtBody->SetText(QString()); }
 
 void FrmEditText::cmdCancel_Click() { reject(); }
 
+void FrmEditText::showScriptText(const QString &text, RichTextBox *doc, QLabel *words)
+{
+    if (doc)
+        SetScript(doc, text);
+    ShowWordCount(words, text);
+}
+
 void FrmEditText::cmdDone_Click()
 {
     const WaitCursor busy;
@@ -341,13 +391,8 @@ QString FrmEditText::loadScriptInto(const QString &path, RichTextBox *doc, QLabe
             return error;
         break;
     }
-    case ScriptFileKind::WordDocument: {
-        WordDocumentText document = ReadWordDocument(path);
-        if (!document.error.isEmpty())
-            return document.error;
-        text = std::move(document.text);
-        break;
-    }
+    case ScriptFileKind::WordDocument: // read beside the event loop, see the header
+        return message(editormessages::kUnsupportedType).arg(path);
     case ScriptFileKind::OfficeDocument:
     case ScriptFileKind::OpenDocument:
     case ScriptFileKind::Markdown:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/recentscript.h"
+#include "editor/worddocumentreader.h"
 
 #include <QDialog>
 
@@ -16,7 +17,9 @@ namespace tellora {
 class FileDialogs;
 class RecentScript;
 class RichTextBox;
+class ConversionPanel;
 class WordDocumentReader;
+struct WordDocumentText;
 
 // The Edit Text window: the caller sets rtDoc and lblWords, shows it modally; Done writes
 // the text, its colour and the word count into them, Cancel and the close box change
@@ -33,15 +36,21 @@ public:
     // Where the file dialogs start and what Save offers; none: Documents (or home).
     RecentScript *recent = nullptr;
 
-    // Loads a .txt or .doc file into a box exactly like Open File followed by Done
-    // would (used for a file named on the command line or dropped on the main window).
-    // Empty on success, otherwise the message shown for the failure.
+    // Loads a script file into a box exactly like Open File followed by Done would (used
+    // for a file named on the command line or dropped on the main window). Empty on
+    // success, otherwise the message shown for the failure. Not for Word documents:
+    // their converter runs beside the event loop (WordDocumentReader), and its text is
+    // then given to showScriptText.
     static QString loadScriptInto(const QString &path, RichTextBox *doc, QLabel *words);
+    // The plain text as the script, in its text colour, and its word count, as Done does.
+    static void showScriptText(const QString &text, RichTextBox *doc, QLabel *words);
 
     // Replaces the file dialogs and message boxes (tests answer them).
     void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);
     // Replaces the Word document converters.
-    void setWordDocumentReader(const WordDocumentReader &reader);
+    void setWordConverters(const QList<WordDocumentConverter> &converters, int timeoutMs);
+    // True while a Word document is being read (Cancel then stops the reading).
+    bool reading() const;
 
     // The text being edited (kept with the session while the window is open), and a text
     // to start from instead of the script's (a session's unfinished edit).
@@ -58,6 +67,7 @@ signals:
     void bodyEdited();
 
 protected:
+    void reject() override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -69,6 +79,8 @@ private:
     QToolButton *createButton(const char *objectName, const char *caption, const QIcon &picture);
     RecentScript &recentOrNone();
     void showFailure(const char *title, const QString &text);
+    void wordDocumentRead(const WordDocumentText &document);
+    void setReading(bool reading);
 
     RichTextBox *rtBody = nullptr;
     QToolButton *cmdOpen = nullptr;
@@ -77,7 +89,9 @@ private:
     QToolButton *cmdCancel = nullptr;
     QToolButton *cmdDone = nullptr;
     std::unique_ptr<FileDialogs> m_dialogs;
-    std::unique_ptr<WordDocumentReader> m_wordReader;
+    WordDocumentReader *m_wordReader = nullptr;
+    ConversionPanel *m_conversion = nullptr;
+    QString m_readingFile;
     bool m_loaded = false;
     std::optional<QString> m_startText;
     RecentScript m_ownRecent; // for this window only, when the caller gives none

@@ -14,6 +14,7 @@
 #include "mainwindow/helppage.h"
 #include "mainwindow/prompterindicators.h"
 #include "mainwindow/readinglinehandles.h"
+#include "mainwindow/scriptopener.h"
 #include "output/outputcontroller.h"
 #include "output/outputpanel.h"
 #include "output/prompterareasource.h"
@@ -120,6 +121,10 @@ FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
     connect(m_ui.optUp, &QAbstractButton::toggled, this, &FrmMain::prompterStateChanged);
     m_ui.txtFocus->installEventFilter(this);
     m_ui.picBack->installEventFilter(this);
+    m_opener = new ScriptOpener(m_ui.rtDoc, m_ui.lblWords, m_ui.picBack, this);
+    connect(m_opener, &ScriptOpener::opened, this, &FrmMain::scriptOpened);
+    connect(m_opener, &ScriptOpener::failed, this,
+            [this](const QString &error) { QMessageBox::warning(this, tr("Open Script"), error); });
     m_handles = new ReadingLineHandles(this, m_ui.picBack, m_ui.picMove, m_ui.picResize, m_ui.picLine, this);
 
     Form_Load();
@@ -510,15 +515,21 @@ QString FrmMain::openScript(const QString &path)
         return {};
     }
     StopPrompter();
-    const QString error = FrmEditText::loadScriptInto(path, m_ui.rtDoc, m_ui.lblWords);
+    const QString error = m_opener->open(path);
     if (!error.isEmpty()) {
         QMessageBox::warning(this, tr("Open Script"), error);
         return error;
     }
     m_recent.remember(path);
+    if (!m_opener->reading())
+        scriptOpened();
+    return {};
+}
+
+void FrmMain::scriptOpened()
+{
     documentToTop();
     resizeHandling();
-    return {};
 }
 
 void FrmMain::dragEnterEvent(QDragEnterEvent *event)

@@ -33,6 +33,7 @@ class PrompterAreaSource;
 class RemoteControl;
 class MillisecondClock;
 class ReadingLineHandles;
+class ScriptOpener;
 class ScriptSurface;
 class WheelScroller;
 
@@ -70,6 +71,8 @@ public:
     QString openScript(const QString &path);
     // True while a script named before the window showed has not been loaded yet.
     bool scriptPending() const { return !m_pendingScript.isEmpty(); }
+    // The opener of scripts, which reads Word documents beside the event loop.
+    ScriptOpener &scriptOpener() { return *m_opener; }
 
     // The prompter area as painted each display frame (script, band, mirror).
     ScriptSurface *surface() const { return m_surface; }
@@ -147,6 +150,7 @@ private:
     void sldSpeed_Change();
     void tellStoreFailure();
     void openPendingScript(int attempt);
+    void scriptOpened();
 
     // CommandHost
     void StartPrompter() override;
@@ -194,6 +198,7 @@ private:
     FrmDisplay *m_display = nullptr;
     RemoteControl *m_remote = nullptr;
     ReadingLineHandles *m_handles = nullptr;
+    ScriptOpener *m_opener = nullptr;
     WheelScroller *m_wheel = nullptr;
     std::unique_ptr<PrompterAreaSource> m_outputSource;
     OutputController *m_output = nullptr;

@@ -128,10 +128,8 @@ void restoreScript(const SessionData &session, RichTextBox &doc)
 {
     const QColor colour = scriptColour(doc);
     if (session.styles.isEmpty() && session.alignments.isEmpty()) {
-        doc.SetText(session.text);
-        doc.SetSelStart(0);
-        doc.SetSelLength(doc.TextLength());
-        doc.SetSelColor(toInt32(doc.Tag()).value_or(0));
+        // Text and colour in one edit: colouring a laid-out script re-lays all of it.
+        doc.SetTextInColour(session.text, toInt32(doc.Tag()).value_or(0));
     } else {
         QTextDocument content;
         QString plain = session.text;

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 using tellora::FrmEditText;
@@ -180,6 +181,7 @@ private slots:
     void done();
     void accessKeys_data();
     void accessKeys();
+    void readingWordCanBeCancelled();
     void loadScriptInto_data();
     void loadScriptInto();
     void formattedScriptThroughDone();
@@ -348,11 +350,12 @@ void TstFrmEditText::openFile()
 
     Fixture f;
     if (!converters)
-        f.form->setWordDocumentReader(
-            tellora::WordDocumentReader({{QStringLiteral("/nonexistent/antiword"), {}}}));
+        f.form->setWordConverters({{QStringLiteral("/nonexistent/antiword"), {}}},
+                                  tellora::WordDocumentReader::kDefaultTimeoutMs);
     f.log.answers << path;
     QVERIFY(f.button("cmdOpen"));
     f.button("cmdOpen")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.form->reading(), 20000); // a Word document is read beside the event loop
 
     QCOMPARE(f.log.calls.size(), 1);
     QCOMPARE(f.log.calls[0].kind, QStringLiteral("open"));
@@ -601,6 +604,51 @@ void TstFrmEditText::accessKeys()
         QCOMPARE(f.body()->Text(), QStringLiteral("Original script"));
 }
 
+void TstFrmEditText::readingWordCanBeCancelled()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("speech.doc"));
+    QVERIFY(writeBytes(path, fileBytes(kFixtureDoc)));
+
+    Fixture f;
+    // A converter that never ends, as a hanging antiword does.
+    f.form->setWordConverters({{QStringLiteral("sleep"), {QStringLiteral("60")}}}, 60000);
+    f.log.answers << path;
+    f.button("cmdOpen")->click();
+    QVERIFY(f.form->reading());
+    auto *panel = f.form->findChild<QWidget *>(QStringLiteral("picConvert"));
+    QVERIFY(panel);
+    QVERIFY(panel->isVisible());
+    QVERIFY(panel->accessibleName().contains(QStringLiteral("speech.doc")));
+    QVERIFY(!f.button("cmdDone")->isEnabled());
+    QVERIFY(!f.button("cmdOpen")->isEnabled());
+    QVERIFY(f.button("cmdCancel")->isEnabled());
+
+    // The window goes on answering while the converter hangs.
+    bool answered = false;
+    QTimer::singleShot(0, f.form, [&] { answered = true; });
+    QTRY_VERIFY(answered);
+    QVERIFY(f.form->reading());
+
+    // Cancel stops the reading; the window stays, with its text.
+    f.button("cmdCancel")->click();
+    QVERIFY(!f.form->reading());
+    QVERIFY(f.form->isVisible());
+    QVERIFY(!panel->isVisible());
+    QVERIFY(f.button("cmdDone")->isEnabled());
+    QTest::qWait(50);
+    QCOMPARE(f.body()->Text(), QStringLiteral("Original script"));
+    QCOMPARE(f.log.messages.size(), 0);
+
+    // And the next reading works.
+    f.form->setWordConverters(tellora::WordDocumentReader::defaultConverters(), 30000);
+    f.log.answers << path;
+    f.button("cmdOpen")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.form->reading(), 20000);
+    QCOMPARE(f.body()->Text(), fixtureDocText());
+}
+
 void TstFrmEditText::loadScriptInto_data()
 {
     QTest::addColumn<QString>("fileName");
@@ -610,9 +658,6 @@ void TstFrmEditText::loadScriptInto_data()
 
     QTest::newRow("nominal: text file") << "s.txt" << QByteArray("One two\r\nthree") << "One two\r\nthree"
                                         << " 2 Words";
-    QTest::newRow("nominal: Word document")
-        << "s.doc" << fileBytes(kFixtureDoc) << fixtureDocText()
-        << QStringLiteral(" %1 Words").arg(fixtureDocText().count(u' ') + 1);
     QTest::newRow("formatted: .docx")
         << "s.docx" << formatsFixture("table.docx")
         << "Before the table\r\nr1c1\tr1c2\tr1c3\r\nr2c1\tr2c2\tr2c3\r\nAfter the table"

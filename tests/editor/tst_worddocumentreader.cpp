@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,7 @@ using tellora::WordDocumentReader;
 using Converters = QList<WordDocumentReader::Converter>;
 
 Q_DECLARE_METATYPE(Converters)
+Q_DECLARE_METATYPE(tellora::WordDocumentText)
 
 namespace {
 
@@ -26,6 +28,12 @@ QString expectedFixtureText()
     return QString::fromUtf8(file.readAll()).trimmed().replace(u'\n', QStringLiteral("\r\n"));
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString message(const char *text)
 {
     return QCoreApplication::translate(tellora::editormessages::kContext, text);
@@ -36,6 +44,25 @@ WordDocumentReader::Converter antiword() { return WordDocumentReader::defaultCon
 WordDocumentReader::Converter catdoc() { return WordDocumentReader::defaultConverters().at(1); }
 
 WordDocumentReader::Converter missing() { return {QStringLiteral("/nonexistent/bin/antiword"), {}}; }
+
+// Reads the file and waits for the answer, which never comes from inside start().
+tellora::WordDocumentText readNow(WordDocumentReader &reader, const QString &file)
+{
+    QSignalSpy spy(&reader, &WordDocumentReader::finished);
+    reader.start(file);
+    if (!spy.isEmpty())
+        return {{}, QStringLiteral("answered from inside start()")};
+    if (!spy.wait(20000))
+        return {{}, QStringLiteral("no answer")};
+    return spy.takeFirst().at(0).value<tellora::WordDocumentText>();
+}
+
+tellora::WordDocumentText readNow(const Converters &converters, const QString &file,
+                                  int timeoutMs = WordDocumentReader::kDefaultTimeoutMs)
+{
+    WordDocumentReader reader(converters, timeoutMs);
+    return readNow(reader, file);
+}
 
 } // namespace
 
@@ -49,6 +76,9 @@ private slots:
     void pathIsNeverAnOption();
     void failures_data();
     void failures();
+    void refusals_data();
+    void refusals();
+    void cancelEndsTheConverter();
 };
 
 void TstWordDocumentReader::initTestCase()
@@ -75,7 +105,7 @@ void TstWordDocumentReader::readsTheFixture_data()
 void TstWordDocumentReader::readsTheFixture()
 {
     QFETCH(Converters, converters);
-    const tellora::WordDocumentText document = WordDocumentReader(converters).read(kFixture);
+    const tellora::WordDocumentText document = readNow(converters, kFixture);
     QCOMPARE(document.error, QString());
     QCOMPARE(document.text, expectedFixtureText());
 }
@@ -88,8 +118,7 @@ void TstWordDocumentReader::pathIsNeverAnOption()
     QVERIFY(QFile::copy(kFixture, dir.filePath(QStringLiteral("-h.doc"))));
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
-    const tellora::WordDocumentText document
-        = WordDocumentReader(Converters {antiword()}).read(QStringLiteral("-h.doc"));
+    const tellora::WordDocumentText document = readNow(Converters {antiword()}, QStringLiteral("-h.doc"));
     QDir::setCurrent(previous);
     QCOMPARE(document.error, QString());
     QCOMPARE(document.text, expectedFixtureText());
@@ -128,12 +157,78 @@ void TstWordDocumentReader::failures()
     QFETCH(int, timeoutMs);
     QFETCH(QString, error);
 
-    const tellora::WordDocumentText document = WordDocumentReader(converters, timeoutMs).read(kFixture);
+    const tellora::WordDocumentText document = readNow(converters, kFixture, timeoutMs);
     QCOMPARE(document.text, QString());
     if (error.startsWith(u'*')) // a fragment of the converter's own words
         QVERIFY2(document.error.contains(error.mid(1)), qPrintable(document.error));
     else
         QCOMPARE(document.error, error);
+}
+
+void TstWordDocumentReader::refusals_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Converters>("converters");
+    QTest::addColumn<QString>("error"); // a fragment of the message
+
+    const QByteArray signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    QByteArray noise(20000, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    QTest::newRow("robustness: no Word signature, no converter runs")
+        << noise << Converters {{QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo ran")}}}
+        << QStringLiteral("NOT-WORD"); // the message naming the file
+    QTest::newRow("robustness: antiword's refusal is not overruled by catdoc") << signature
+            + noise << WordDocumentReader::defaultConverters() << QStringLiteral("is not a Word Document");
+    QTest::newRow("robustness: output that is not text")
+        << fileBytes(kFixture)
+        << Converters {{QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf 'a\\000b'")}}}
+        << message(tellora::editormessages::kConverterNotText).arg(QStringLiteral("sh"));
+    QTest::newRow("limit: endless output is cut off")
+        << fileBytes(kFixture)
+        << Converters {{QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("yes")}}}
+        << message(tellora::editormessages::kWordTooMuchText).section(u':', 1);
+}
+
+void TstWordDocumentReader::refusals()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Converters, converters);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("script.doc"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    const tellora::WordDocumentText document = readNow(converters, path);
+    if (error == u"NOT-WORD")
+        error = message(tellora::editormessages::kNotWordDocument).arg(path);
+    QCOMPARE(document.text, QString());
+    QVERIFY2(document.error.contains(error), qPrintable(document.error));
+}
+
+void TstWordDocumentReader::cancelEndsTheConverter()
+{
+    WordDocumentReader reader(Converters {{QStringLiteral("sleep"), {QStringLiteral("60")}}});
+    QSignalSpy spy(&reader, &WordDocumentReader::finished);
+    reader.start(kFixture);
+    QVERIFY(reader.busy());
+    QTRY_VERIFY(reader.processGroup() > 0);
+    const qint64 group = reader.processGroup();
+    reader.cancel();
+    QVERIFY(!reader.busy());
+    QTRY_COMPARE(spy.size(), 1);
+    QVERIFY(spy.at(0).at(0).value<tellora::WordDocumentText>().cancelled);
+    // Gone, or a zombie waiting to be reaped (a zombie has no command line).
+    const QString cmdline = QStringLiteral("/proc/%1/cmdline").arg(group);
+    QTRY_VERIFY(!QFile::exists(cmdline) || [&] {
+        QFile f(cmdline);
+        return f.open(QIODevice::ReadOnly) && f.readAll().isEmpty();
+    }());
 }
 
 QTEST_GUILESS_MAIN(TstWordDocumentReader)

@@ -1,8 +1,10 @@
 #include "commands/commandtable.h"
 #include "core/millisecondclock.h"
 #include "core/rounding.h"
+#include "editor/worddocumentreader.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/helppage.h"
+#include "mainwindow/scriptopener.h"
 #include "platform/control.h"
 #include "platform/progressbar.h"
 #include "platform/richtextbox.h"
@@ -92,6 +94,7 @@ private slots:
     void stoppedWindowRunsNoTimer();
     void droppedScriptIsLoaded();
     void scriptNamedBeforeShowLoadsOnceShown();
+    void wordScriptIsReadBesideTheEventLoop();
     void longTimeLeftIsNotCutOff();
     void minimiseAndRestoreWhileRunning();
     void escWhileRunningClosesEverything();
@@ -684,6 +687,42 @@ void TestFrmMain::scriptNamedBeforeShowLoadsOnceShown()
     QVERIFY(window.documentHeight() > window.viewportHeight());
     QCOMPARE(window.documentTop(), 0.0f);
     QCOMPARE(requireControl<QLabel>(window, "lblWords")->text(), QStringLiteral(" 2701 Words"));
+}
+
+void TestFrmMain::wordScriptIsReadBesideTheEventLoop()
+{
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("speech.doc"));
+    QVERIFY(QFile::copy(QStringLiteral(TELLORA_TEST_DATA "/../editor/data/script.doc"), doc));
+    const QString txt = dir.filePath(QStringLiteral("other.txt"));
+    QFile file(txt);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(longScript(300).toUtf8());
+    file.close();
+    auto *rtDoc = control<RichTextBox>("rtDoc");
+    auto *picBack = control<QWidget>("picBack");
+
+    // A converter that hangs: the window answers, shows that it reads, and a script
+    // opened meanwhile replaces the reading.
+    WordDocumentReader &reader = m_window->scriptOpener().wordReader();
+    reader.setConverters({{QStringLiteral("sleep"), {QStringLiteral("60")}}});
+    QCOMPARE(m_window->openScript(doc), QString());
+    QVERIFY(m_window->scriptOpener().reading());
+    QCOMPARE(picBack->cursor().shape(), Qt::BusyCursor);
+    m_window->RunCommand(QStringLiteral("SpeedUp"));
+    QCOMPARE(control<Slider>("sldSpeed")->Value(), 2);
+    QCOMPARE(m_window->openScript(txt), QString());
+    QVERIFY(!m_window->scriptOpener().reading());
+    QVERIFY(rtDoc->Text().startsWith(QStringLiteral("Line 1 of the script")));
+    QCOMPARE(picBack->cursor().shape(), Qt::IBeamCursor);
+
+    // The real converters: the document's text arrives as the script, from its start.
+    reader.setConverters(WordDocumentReader::defaultConverters());
+    m_window->Scroll(1, 1000, false);
+    QCOMPARE(m_window->openScript(doc), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->scriptOpener().reading(), 20000);
+    QVERIFY(rtDoc->Text().startsWith(QStringLiteral("Good evening, and welcome to the show.\r\n")));
+    QCOMPARE(m_window->documentTop(), 0.0f);
 }
 
 void TestFrmMain::longTimeLeftIsNotCutOff()

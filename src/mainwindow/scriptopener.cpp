@@ -1,0 +1,71 @@
+#include "mainwindow/scriptopener.h"
+
+#include "editor/conversionpanel.h"
+#include "editor/frmedittext.h"
+#include "editor/scriptfilekind.h"
+
+#include <QWidget>
+
+namespace tellora {
+
+namespace {
+constexpr int kPanelHeight = 24; // pixels
+}
+
+ScriptOpener::ScriptOpener(RichTextBox *doc, QLabel *words, QWidget *area, QObject *parent)
+    : QObject(parent), m_doc(doc), m_words(words), m_area(area), m_reader(new WordDocumentReader(this))
+{
+    connect(m_reader, &WordDocumentReader::finished, this, &ScriptOpener::wordDocumentRead);
+}
+
+ScriptOpener::~ScriptOpener() = default;
+
+QString ScriptOpener::open(const QString &path)
+{
+    if (scriptFileKind(path) == ScriptFileKind::WordDocument) {
+        m_reader->start(path); // one still reading is stopped first
+        setReading(path);
+        return {};
+    }
+    if (m_reader->busy()) {
+        m_reader->cancel();
+        setReading({});
+    }
+    return FrmEditText::loadScriptInto(path, m_doc, m_words);
+}
+
+void ScriptOpener::setReading(const QString &path)
+{
+    if (!m_area)
+        return;
+    if (path.isEmpty()) {
+        if (m_panel && !m_panel->isHidden()) {
+            m_area->setCursor(m_areaCursor);
+            m_panel->hideReading();
+        }
+        return;
+    }
+    if (!m_panel)
+        m_panel = new ConversionPanel(m_area);
+    if (m_panel->isHidden())
+        m_areaCursor = m_area->cursor();
+    m_panel->setGeometry(0, 0, m_area->width(), kPanelHeight);
+    m_panel->showReading(path);
+    // The pointer that says "busy, but you may go on".
+    m_area->setCursor(Qt::BusyCursor);
+}
+
+void ScriptOpener::wordDocumentRead(const WordDocumentText &document)
+{
+    if (m_reader->busy() || document.cancelled)
+        return; // replaced by a later reading, or stopped
+    setReading({});
+    if (!document.error.isEmpty()) {
+        emit failed(document.error);
+        return;
+    }
+    FrmEditText::showScriptText(document.text, m_doc, m_words);
+    emit opened();
+}
+
+} // namespace tellora
