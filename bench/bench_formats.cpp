@@ -2,11 +2,16 @@
 // the same text and formatting in the same run (the target: .docx within 1.5 times
 // setHtml). .odt, .rtf and .md are measured the same way. Every reader's time includes
 // building the script's document.
+#include "editor/frmedittext.h"
 #include "formats/documentfile.h"
+#include "platform/richtextbox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
+#include <QLabel>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
@@ -243,12 +248,85 @@ void BM_ReadOdt(benchmark::State &state) { readAs(state, ScriptFileKind::OpenDoc
 void BM_ReadMarkdown(benchmark::State &state) { readAs(state, ScriptFileKind::Markdown); }
 void BM_ReadRtf(benchmark::State &state) { readAs(state, ScriptFileKind::RichText); }
 
+// Done with a formatted script: its copy into rtDoc, the script's colour given to what
+// has no colour of its own, and the layout the main window then needs; beside bare Qt
+// showing a copy of the same document in a QTextEdit of the same width, laid out.
+void BM_DoneFormatted_Tellora(benchmark::State &state)
+{
+    const tellora::LoadedDocument loaded = tellora::formattedDocumentFromBytes(
+        inputs(state.range(0)).docx, ScriptFileKind::OfficeDocument, QStringLiteral("x"));
+    QWidget owner;
+    tellora::RichTextBox rtDoc(tellora::RichTextBox::Mode::Display, &owner);
+    rtDoc.Move(0, 0, 9000, 6000); // 600 pixels wide
+    rtDoc.SetTag(QStringLiteral("255"));
+    QLabel lblWords(&owner);
+    tellora::FrmEditText form(&owner);
+    form.rtDoc = &rtDoc;
+    form.lblWords = &lblWords;
+    form.findChild<tellora::RichTextBox *>(QStringLiteral("rtBody"))->SetFormattedText(*loaded.document);
+    for (auto _ : state) {
+        form.cmdDone_Click();
+        benchmark::DoNotOptimize(rtDoc.GetLineFromChar(rtDoc.TextLength()));
+    }
+}
+
+void BM_DoneFormatted_BareQt(benchmark::State &state)
+{
+    const tellora::LoadedDocument loaded = tellora::formattedDocumentFromBytes(
+        inputs(state.range(0)).docx, ScriptFileKind::OfficeDocument, QStringLiteral("x"));
+    QTextEdit edit;
+    edit.setLineWrapMode(QTextEdit::FixedPixelWidth);
+    edit.setLineWrapColumnOrWidth(600);
+    edit.resize(600, 400);
+    QTextDocument *previous = nullptr; // the edit's own first document is its to delete
+    for (auto _ : state) {
+        QTextDocument *copy = loaded.document->clone(&edit);
+        edit.setDocument(copy);
+        delete previous;
+        previous = copy;
+        benchmark::DoNotOptimize(copy->documentLayout()->documentSize());
+    }
+}
+
+// Opening Edit Text on a formatted script: its copy into the editing box without the
+// script's colour, beside bare Qt's copy of the same document into a QTextEdit (the
+// same bare case as Done's).
+void BM_EditFormatted_Tellora(benchmark::State &state)
+{
+    tellora::LoadedDocument loaded = tellora::formattedDocumentFromBytes(
+        inputs(state.range(0)).docx, ScriptFileKind::OfficeDocument, QStringLiteral("x"));
+    QWidget owner;
+    tellora::RichTextBox rtDoc(tellora::RichTextBox::Mode::Display, &owner);
+    rtDoc.Move(0, 0, 9000, 6000);
+    rtDoc.SetTag(QStringLiteral("255"));
+    QLabel lblWords(&owner);
+    {
+        tellora::FrmEditText first(&owner);
+        first.rtDoc = &rtDoc;
+        first.lblWords = &lblWords;
+        first.findChild<tellora::RichTextBox *>(QStringLiteral("rtBody"))
+            ->SetFormattedText(std::move(loaded.document));
+        first.cmdDone_Click();
+    }
+    for (auto _ : state) {
+        tellora::FrmEditText form(&owner);
+        form.rtDoc = &rtDoc;
+        form.lblWords = &lblWords;
+        form.show();
+        auto *body = form.findChild<tellora::RichTextBox *>(QStringLiteral("rtBody"));
+        benchmark::DoNotOptimize(body->document()->documentLayout()->documentSize());
+    }
+}
+
 // Megabytes of text; each pair runs side by side.
 BENCHMARK(BM_SetHtml)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ReadDocx)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ReadOdt)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ReadMarkdown)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ReadRtf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DoneFormatted_Tellora)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_EditFormatted_Tellora)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DoneFormatted_BareQt)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 

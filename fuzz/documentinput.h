@@ -72,4 +72,14 @@ inline void checkResult(const tellora::DocumentReadResult &result)
     }
 }
 
+// One fuzz input through a reader of zipped XML parts.
+template<typename Reader>
+int readDocument(const uint8_t *data, size_t size, std::initializer_list<const char *> names, Reader reader)
+{
+    if (size == 0)
+        return 0;
+    checkResult(reader(documentFile(data, size, names)));
+    return 0;
+}
+
 } // namespace fuzzinput

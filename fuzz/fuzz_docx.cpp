@@ -5,10 +5,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    const QByteArray file
-        = fuzzinput::documentFile(data, size, {"word/document.xml", "word/styles.xml", "word/numbering.xml"});
-    fuzzinput::checkResult(tellora::readDocx(file));
-    return 0;
+    return fuzzinput::readDocument(data, size, {"word/document.xml", "word/styles.xml", "word/numbering.xml"},
+                                   tellora::readDocx);
 }

@@ -5,10 +5,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0;
-    const QByteArray file
-        = fuzzinput::documentFile(data, size, {"content.xml", "styles.xml", "META-INF/manifest.xml"});
-    fuzzinput::checkResult(tellora::readOdt(file));
-    return 0;
+    return fuzzinput::readDocument(data, size, {"content.xml", "styles.xml", "META-INF/manifest.xml"},
+                                   tellora::readOdt);
 }

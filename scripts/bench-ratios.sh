@@ -49,6 +49,18 @@ new_width_complete_10MB      bench_layout     New_width_complete/10485760/iterat
 memory_10MB_MiB              bench_layout     Memory_shown_script/10485760/iterations:1              Bare_memory_shown_script/10485760/iterations:1
 startup_1MB                  bench_layout     Startup_to_first_frame/1048576/iterations:5/real_time  Bare_startup_to_first_frame/1048576/iterations:5/real_time
 startup_10MB                 bench_layout     Startup_to_first_frame/10485760/iterations:2/real_time Bare_startup_to_first_frame/10485760/iterations:2/real_time
+read_docx_1MB                bench_formats    BM_ReadDocx/1/min_time:2.000                           BM_SetHtml/1/min_time:2.000
+read_docx_10MB               bench_formats    BM_ReadDocx/10/min_time:2.000                          BM_SetHtml/10/min_time:2.000
+read_odt_1MB                 bench_formats    BM_ReadOdt/1/min_time:2.000                            BM_SetHtml/1/min_time:2.000
+read_odt_10MB                bench_formats    BM_ReadOdt/10/min_time:2.000                           BM_SetHtml/10/min_time:2.000
+read_rtf_1MB                 bench_formats    BM_ReadRtf/1/min_time:2.000                            BM_SetHtml/1/min_time:2.000
+read_rtf_10MB                bench_formats    BM_ReadRtf/10/min_time:2.000                           BM_SetHtml/10/min_time:2.000
+read_md_1MB                  bench_formats    BM_ReadMarkdown/1/min_time:2.000                       BM_SetHtml/1/min_time:2.000
+read_md_10MB                 bench_formats    BM_ReadMarkdown/10/min_time:2.000                      BM_SetHtml/10/min_time:2.000
+done_formatted_1MB           bench_formats    BM_DoneFormatted_Tellora/1/min_time:2.000              BM_DoneFormatted_BareQt/1/min_time:2.000
+done_formatted_10MB          bench_formats    BM_DoneFormatted_Tellora/10/min_time:2.000             BM_DoneFormatted_BareQt/10/min_time:2.000
+edit_formatted_1MB           bench_formats    BM_EditFormatted_Tellora/1/min_time:2.000              BM_DoneFormatted_BareQt/1/min_time:2.000
+edit_formatted_10MB          bench_formats    BM_EditFormatted_Tellora/10/min_time:2.000             BM_DoneFormatted_BareQt/10/min_time:2.000
 EOF
 )
 

@@ -52,10 +52,11 @@ qint32 ScriptColour(const RichTextBox *doc) { return toInt32(doc->Tag()).value_o
 void SetScript(RichTextBox *doc, const QString &text) { doc->SetTextInColour(text, ScriptColour(doc)); }
 
 // A formatted script: every character without a colour of its own gets the script's.
-void SetFormattedScript(RichTextBox *doc, QTextDocument &content)
+void SetFormattedScript(RichTextBox *doc, std::unique_ptr<QTextDocument> content)
 {
-    giveScriptColour(content, toQColor(ScriptColour(doc)));
-    doc->SetFormattedText(content);
+    content->setUndoRedoEnabled(false); // the prompter's document keeps no undo history
+    giveScriptColour(*content, toQColor(ScriptColour(doc)));
+    doc->SetFormattedText(std::move(content));
 }
 
 void ShowWordCount(QLabel *words, const QString &text)
@@ -198,9 +199,10 @@ void FrmEditText::Form_Load()
             // A formatted script keeps its formatting (marked stretches their colour), so
             // that Done or a formatted save does not lose it; the script's own colour is
             // left out, the editing box shows text in its usual colour.
-            const std::unique_ptr<QTextDocument> content(rtDoc->document()->clone());
+            std::unique_ptr<QTextDocument> content(rtDoc->document()->clone());
             takeScriptColourOff(*content, scriptColour);
-            rtBody->SetFormattedText(*content);
+            content->setUndoRedoEnabled(true); // a fresh history for the editing box
+            rtBody->SetFormattedText(std::move(content));
         } else {
             rtBody->SetText(rtDoc->Text()); // plain text only; the colour stays behind
         }
@@ -311,7 +313,7 @@ void FrmEditText::cmdOpen_Click()
             document = readFormattedDocument(name, scriptFileKind(name));
         }
         if (document.document)
-            rtBody->SetFormattedText(*document.document);
+            rtBody->SetFormattedText(std::move(document.document));
         else
             showFailure(editormessages::kOpenFailedTitle, document.error);
         break;
@@ -368,8 +370,7 @@ void FrmEditText::cmdDone_Click()
     const QString text = rtBody->Text();
     if (rtDoc) {
         if (hasOwnFormatting(*rtBody->document(), QColor())) {
-            const std::unique_ptr<QTextDocument> content(rtBody->document()->clone());
-            SetFormattedScript(rtDoc, *content);
+            SetFormattedScript(rtDoc, std::unique_ptr<QTextDocument>(rtBody->document()->clone()));
         } else {
             SetScript(rtDoc, text);
         }
@@ -398,10 +399,10 @@ QString FrmEditText::loadScriptInto(const QString &path, RichTextBox *doc, QLabe
     case ScriptFileKind::Markdown:
     case ScriptFileKind::Html:
     case ScriptFileKind::RichText: {
-        const LoadedDocument document = readFormattedDocument(path, scriptFileKind(path));
+        LoadedDocument document = readFormattedDocument(path, scriptFileKind(path));
         if (!document.document)
             return document.error;
-        SetFormattedScript(doc, *document.document);
+        SetFormattedScript(doc, std::move(document.document));
         ShowWordCount(words, doc->Text());
         return {};
     }

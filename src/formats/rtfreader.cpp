@@ -83,7 +83,7 @@ public:
                 addBytes(QByteArrayView(m_bytes).sliced(start, m_at - start));
             }
         }
-        if (m_error.isEmpty() && !m_stack.empty() && m_stack.size() != 1)
+        if (m_error.isEmpty() && m_stack.size() != 1)
             m_error = QStringLiteral("the file ends inside a group");
         if (!m_error.isEmpty()) {
             result.error = DocumentReadError::Broken;
@@ -121,12 +121,13 @@ private:
     {
         flushBytes();
         if (m_stack.size() <= 1) {
-            // The document's own group has closed: anything after it is ignored.
-            m_at = m_bytes.size();
-            m_stack.clear();
+            m_error = QStringLiteral("a group closes that was never opened");
             return;
         }
         m_stack.pop_back();
+        // The document's own group has closed: anything after it is not part of it.
+        if (m_stack.size() == 1)
+            m_at = m_bytes.size();
     }
 
     void controlWord()
@@ -180,19 +181,17 @@ private:
             addText(QStringLiteral("-"));
             break;
         case '\'': {
-            if (m_at + 2 > m_bytes.size())
+            // Exactly two hex digits (toInt alone would take " a" as 10).
+            if (m_at + 2 > m_bytes.size() || !std::isxdigit(static_cast<unsigned char>(m_bytes[m_at]))
+                || !std::isxdigit(static_cast<unsigned char>(m_bytes[m_at + 1])))
                 break;
-            bool ok = false;
-            const int byte = QByteArrayView(m_bytes).sliced(m_at, 2).toInt(&ok, 16);
+            const int byte = QByteArrayView(m_bytes).sliced(m_at, 2).toInt(nullptr, 16);
             m_at += 2;
-            if (ok && m_pendingSkip > 0) {
+            if (m_pendingSkip > 0) {
                 --m_pendingSkip;
                 break;
             }
-            if (ok) {
-                const char raw = char(byte);
-                m_pendingBytes.append(raw);
-            }
+            m_pendingBytes.append(char(byte));
             break;
         }
         case '\n':
@@ -336,8 +335,6 @@ private:
 
     void addText(const QString &text)
     {
-        if (m_stack.empty())
-            return;
         GroupState &s = state();
         if (s.colourTable) {
             // ";" ends each colour: red, green, blue set before it, none for automatic.
@@ -355,6 +352,9 @@ private:
         const CharacterState &c = s.characters;
         TextRun run;
         run.text = text;
+        // A line end written as \'0a or \u10 is not a paragraph mark: the box starts
+        // lines only at paragraphs.
+        run.text.replace(u'\n', u' ').replace(u'\r', u' ');
         run.bold = c.bold;
         run.italic = c.italic;
         run.underline = c.underline;
@@ -371,7 +371,7 @@ private:
     void paragraph()
     {
         flushBytes();
-        if (!m_stack.empty() && state().skip)
+        if (state().skip)
             return;
         m_out.paragraphs.back().alignment
             = m_out.paragraphs.back().runs.empty() ? m_alignment : m_out.paragraphs.back().alignment;
@@ -380,7 +380,7 @@ private:
 
     void endRow()
     {
-        if (!m_stack.empty() && state().skip)
+        if (state().skip)
             return;
         // The last cell's \cell left a tab at the end of the row.
         TextParagraph &row = m_out.paragraphs.back();

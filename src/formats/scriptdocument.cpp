@@ -310,12 +310,35 @@ bool hasOwnFormatting(const QTextDocument &document, const QColor &scriptColour)
 
 void giveScriptColour(QTextDocument &document, const QColor &colour)
 {
-    changeFragments(document, [&](QTextCharFormat &format) {
-        if (format.hasProperty(kOwnColourProperty) || format.foreground() == QBrush(colour))
-            return false;
-        format.setForeground(colour);
-        return true;
-    });
+    // One merge over the whole text, then the own colours back: far cheaper than a change
+    // per fragment, as a script has many formatted fragments but few coloured ones.
+    struct Own {
+        int position, length;
+        QBrush foreground;
+    };
+    std::vector<Own> own;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.hasProperty(kOwnColourProperty))
+                own.push_back({fragment.position(), fragment.length(), format.foreground()});
+        }
+    }
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat script;
+    script.setForeground(colour);
+    cursor.mergeCharFormat(script);
+    for (const Own &piece : own) {
+        QTextCharFormat back;
+        back.setForeground(piece.foreground);
+        cursor.setPosition(piece.position);
+        cursor.setPosition(piece.position + piece.length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(back);
+    }
+    cursor.endEditBlock();
 }
 
 void takeScriptColourOff(QTextDocument &document, const QColor &colour)

@@ -329,8 +329,16 @@ void RichTextBox::SetTextRTF(const RichContent &content)
 
 void RichTextBox::SetFormattedText(const QTextDocument &source)
 {
+    SetFormattedText(std::unique_ptr<QTextDocument>(source.clone()));
+}
+
+void RichTextBox::SetFormattedText(std::unique_ptr<QTextDocument> source)
+{
+    if (!source)
+        return;
     detachSnapshot();
-    adoptDocument(QSharedPointer<QTextDocument>(source.clone()));
+    source->setParent(nullptr);
+    adoptDocument(QSharedPointer<QTextDocument>(source.release()));
 }
 
 void RichTextBox::ShareDocumentOf(const RichTextBox &other)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTextEdit>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,8 @@ public:
     // Replaces the content with a copy of a formatted document (one read from a file);
     // the box's own font stays the font of the whole text.
     void SetFormattedText(const QTextDocument &source);
+    // The same, taking the document over instead of copying it.
+    void SetFormattedText(std::unique_ptr<QTextDocument> source);
     // Shows another box's document itself (no copy, no second layout). Used for the
     // marking copy, which is read-only. While shared, only `other`'s width lays the text
     // out: this box's own width never re-wraps it. Nothing to do when already shared.

@@ -39,6 +39,8 @@ private slots:
     void keptRunByRun();
     void refused_data();
     void refused();
+    void rtfEdges_data();
+    void rtfEdges();
     void unpackLimit();
     void sizeSteps_data();
     void sizeSteps();
@@ -144,6 +146,32 @@ void TstDocumentReaders::refused()
     QCOMPARE(result.error, error);
     QVERIFY(result.text.paragraphs.empty());
     QVERIFY(!tellora::documentReadMessage(QStringLiteral("x"), result).isEmpty());
+}
+
+void TstDocumentReaders::rtfEdges_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("paragraphs");
+    // Found by fuzzing: a hex escape with a blank in it was read as a line end.
+    QTest::newRow("line ends written as escapes are spaces")
+        << QByteArray("{\\rtf1 a\\'0ab\\u10?c\\'\ta}") << QStringList {"L[]a b c\ta"};
+    QTest::newRow("unicode with its stand-in skipped")
+        << QByteArray("{\\rtf1 \\u8364?x\\uc2\\u8364??y}") << QStringList {"L[]\u20acx\u20acy"};
+    QTest::newRow("unknown starred destination left out")
+        << QByteArray("{\\rtf1 a{\\*\\unknownthing secret}b}") << QStringList {"L[]ab"};
+    QTest::newRow("plain resets the formatting")
+        << QByteArray("{\\rtf1\\b\\i x\\plain y}") << QStringList {"L[bi]x[]y"};
+    QTest::newRow("text after the document's group is ignored")
+        << QByteArray("{\\rtf1 a}b") << QStringList {"L[]a"};
+}
+
+void TstDocumentReaders::rtfEdges()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, paragraphs);
+    const DocumentReadResult result = tellora::readRtf(rtf);
+    QVERIFY2(result.ok(), qPrintable(result.detail));
+    QCOMPARE(describeAll(result.text), paragraphs);
 }
 
 void TstDocumentReaders::unpackLimit()
