@@ -10,6 +10,10 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace tellora {
 
 namespace {
@@ -18,6 +22,7 @@ constexpr int kIdleTimeoutMs = 30000; // a kept-alive connection with nothing to
 constexpr int kHandshakeTimeoutMs = 10000;
 constexpr qint64 kBehindBytes = 64 * 1024;
 constexpr quint64 kMaxMessage = 64 * 1024;
+constexpr int kReleaseDelayMs = 1000;
 
 qint64 steadyMs()
 {
@@ -161,6 +166,23 @@ private:
 
 RemoteServer::RemoteServer(RemoteService &service, QObject *parent) : QObject(parent), m_service(service)
 {
+    // Once the last client of a burst has gone (and its sockets are deleted, a moment
+    // later), the freed memory goes back to the system: glibc keeps freed heap in its
+    // arenas, so fifty clients would otherwise leave the program several megabytes larger.
+    m_releaseMemory = new QTimer(this);
+    m_releaseMemory->setSingleShot(true);
+    m_releaseMemory->setInterval(kReleaseDelayMs);
+    connect(m_releaseMemory, &QTimer::timeout, this, [] {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    });
+    connect(this, &RemoteServer::clientsChanged, this, [this] {
+        if (m_live.isEmpty() && m_connections.isEmpty())
+            m_releaseMemory->start();
+        else
+            m_releaseMemory->stop();
+    });
     m_webSockets = new QWebSocketServer(QStringLiteral("Tellora"), QWebSocketServer::NonSecureMode, this);
     m_webSockets->setSupportedSubprotocols({QLatin1String(RemoteService::kLiveProtocol)});
     m_webSockets->setHandshakeTimeout(kHandshakeTimeoutMs);

@@ -8,6 +8,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -75,6 +76,7 @@ private:
     QList<Live> m_live;
     QList<qint64> m_handshakes; // start times (ms) of handshakes under way
     QByteArray m_lastStatus;
+    QTimer *m_releaseMemory = nullptr;
 };
 
 } // namespace tellora

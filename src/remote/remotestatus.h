@@ -24,8 +24,6 @@ struct RemoteStatus {
     double progress = 0; // percent, as the progress bar shows it
     QString timeLeft; // as the time-left label shows it, "m:ss"
     QList<Marker> markers;
-
-    bool operator==(const RemoteStatus &) const = default;
 };
 
 // {"running":true,"speed":9,...}: one compact JSON object.

@@ -51,6 +51,7 @@ private slots:
     void liveConnection();
     void liveConnectionCodeAsSubprotocol();
     void liveConnectionRefusesWrongCode();
+    void clientsLeaveNothingBehind();
 
 private:
     Reply send(const QByteArray &method, const QString &path, const QByteArray &body = {},
@@ -361,6 +362,36 @@ void TestRemoteServer::liveConnectionRefusesWrongCode()
     QVERIFY(disconnected.wait(5000));
     QCOMPARE(connected.count(), 0);
     QCOMPARE(m_remote->server().liveClientCount(), 0);
+}
+
+void TestRemoteServer::clientsLeaveNothingBehind()
+{
+    // Whatever a client made on the server (its socket, its WebSocket, its request
+    // connection) goes when it goes.
+    const auto objects = [this] { return m_remote->server().findChildren<QObject *>().size(); };
+    const qsizetype before = objects();
+    std::vector<std::unique_ptr<QWebSocket>> sockets;
+    int connected = 0;
+    for (int i = 0; i < 20; ++i) {
+        auto socket = std::make_unique<QWebSocket>();
+        connect(socket.get(), &QWebSocket::connected, this, [&connected] { ++connected; });
+        QNetworkRequest request(
+            QUrl(m_remote->pageAddress().replace(QLatin1String("http:"), QLatin1String("ws:"))
+                 + QStringLiteral("api/v1/live")));
+        request.setRawHeader("Authorization", "Bearer " + kCode);
+        socket->open(request);
+        sockets.push_back(std::move(socket));
+    }
+    QTRY_COMPARE(connected, 20);
+    for (auto &socket : sockets)
+        socket->sendTextMessage(QStringLiteral(R"({"command":"SpeedUp"})"));
+    QCOMPARE(send("GET", "/api/v1/status").status, 200);
+    QTRY_COMPARE(m_remote->server().liveClientCount(), 20);
+    for (auto &socket : sockets)
+        socket->close();
+    m_nam.clearConnectionCache();
+    QTRY_COMPARE(m_remote->server().clients().size(), 0);
+    QTRY_COMPARE(objects(), before);
 }
 
 QTEST_MAIN(TestRemoteServer)
