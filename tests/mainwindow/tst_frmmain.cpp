@@ -4,6 +4,7 @@
 #include "editor/worddocumentreader.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/helppage.h"
+#include "mainwindow/helpwindow.h"
 #include "mainwindow/scriptopener.h"
 #include "platform/control.h"
 #include "platform/progressbar.h"
@@ -23,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 
@@ -89,6 +91,7 @@ private slots:
     void readoutsAfterModalWindow();
     void indicatorsForEyesAndScreenReaders();
     void sliderMoveGivesFocusBack();
+    void helpOpensThePage_data();
     void helpOpensThePage();
     void idleTicksRepaintNothing();
     void stoppedWindowRunsNoTimer();
@@ -566,16 +569,43 @@ void TestFrmMain::sliderMoveGivesFocusBack()
     QCOMPARE(slider->Value(), 3);
 }
 
+void TestFrmMain::helpOpensThePage_data()
+{
+    QTest::addColumn<bool>("browserOpens");
+    QTest::newRow("nominal: in the browser") << true;
+    QTest::newRow("robustness: no browser: a window of our own") << false;
+}
+
 void TestFrmMain::helpOpensThePage()
 {
+    QFETCH(bool, browserOpens);
     const QUrl expected = helpAddress();
     QVERIFY2(!expected.isEmpty(), "no help page found");
+    QList<QUrl> asked;
+    setHelpOpener([&](const QUrl &address, QObject *, std::function<void(bool)> done) {
+        asked << address;
+        done(browserOpens);
+    });
     m_window->RunCommand(QStringLiteral("Start"));
     QTest::keyClick(control<QWidget>("picBack"), Qt::Key_F1);
+    setHelpOpener(nullptr);
     QVERIFY(!m_window->running());
-    QCOMPARE(m_openedUrls, QList<QUrl> {expected});
+    QCOMPARE(asked, QList<QUrl> {expected});
     if (expected.isLocalFile())
         QVERIFY(QFileInfo(expected.toLocalFile()).isFile());
+    auto *window = m_window->findChild<HelpWindow *>();
+    QCOMPARE(window != nullptr, !browserOpens);
+    if (window) {
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->browser()->source(), expected);
+        QVERIFY(window->browser()->toPlainText().contains(QStringLiteral("Full Screen")));
+        // Asked again: the same window, not a second one.
+        QTest::keyClick(control<QWidget>("picBack"), Qt::Key_F1);
+        setHelpOpener([](const QUrl &, QObject *, std::function<void(bool)> done) { done(false); });
+        m_window->RunCommand(QStringLiteral("Help"));
+        setHelpOpener(nullptr);
+        QCOMPARE(m_window->findChildren<HelpWindow *>().size(), 1);
+    }
 }
 
 void TestFrmMain::idleTicksRepaintNothing()
