@@ -36,6 +36,9 @@ installed=(
     share/icons/hicolor/scalable/apps/$app.svg
     share/icons/hicolor/256x256/apps/$app.png
     share/tellora/help/index.html
+    share/man/man1/tellora.1.gz
+    share/doc/tellora/copyright
+    share/doc/tellora/changelog.gz
 )
 for f in "${installed[@]}"; do
     check "installed $f" test -f "$prefix/$f"
@@ -65,6 +68,29 @@ missing_pictures() {
     return $status
 }
 check "every picture of the help page is installed" missing_pictures
+
+# The files lintian would ask for, checked here (lintian itself is too large to install).
+man=$prefix/share/man/man1/tellora.1.gz
+check "man page renders without a warning" bash -c "zcat '$man' | groff -man -ww -z 2>&1 | (! grep .)"
+man_names_options() {
+    local option text
+    text=$(zcat "$man" | sed 's/\\-/-/g')
+    for option in $(timeout 10 "$prefix/bin/tellora" --help | grep -o -- '--[a-z-]*' | sort -u); do
+        grep -qF -- "$option" <<<"$text" || { echo "not in the man page: $option"; return 1; }
+    done
+}
+check "man page names every option of --help" man_names_options
+check "man page and changelog compressed without a time stamp" bash -c \
+    "for f in '$man' '$prefix/share/doc/tellora/changelog.gz'; do [[ \$(od -An -tu4 -j4 -N4 \"\$f\") -eq 0 ]] || exit 1; done"
+check "copyright file in the machine-readable format" \
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$prefix/share/doc/tellora/copyright"
+check "changelog parses and names version $version" bash -c \
+    "zcat '$prefix/share/doc/tellora/changelog.gz' > '$tmp/changelog' && test \"\$(dpkg-parsechangelog -l '$tmp/changelog' -S Version)\" = '$version'"
+# Asked for help or the version, it answers without any display.
+check "tellora --help without a display" bash -c \
+    "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 '$prefix/bin/tellora' --help | grep -q -- --version"
+check "tellora --version without a display" bash -c \
+    "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 '$prefix/bin/tellora' --version | grep -qF '$version'"
 
 check "tellora --version prints $version" \
     grep -qF "$version" <(QT_QPA_PLATFORM=offscreen timeout 10 "$prefix/bin/tellora" --version 2>&1)
