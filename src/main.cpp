@@ -1,12 +1,14 @@
 #include "display/scriptsurface.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/startup.h"
+#include "mainwindow/windowplacement.h"
 #include "output/outputcontroller.h"
 #include "platform/platform.h"
 #include "remote/remotecontrol.h"
 #include "session/sessionfile.h"
 #include "session/sessionkeeper.h"
 #include "session/terminationsignals.h"
+#include "settings/inisettingsstore.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -108,6 +110,10 @@ int main(int argc, char *argv[])
         // and the prompter starts empty.
         frmMain.openScript(files.constFirst());
     }
+    // The first window fits its toolbar; later ones come back where they were.
+    tellora::IniSettingsStore windowStore;
+    tellora::WindowPlacement placement(frmMain, windowStore);
+    placement.placeBeforeShow();
     frmMain.show();
     return app->exec();
 }

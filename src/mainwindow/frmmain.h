@@ -57,6 +57,8 @@ public:
 
     bool running() const override { return m_engine.running(); }
     bool fullScreen() const override { return m_fullScreen; }
+    // The window state full screen returns to (0 normal, 2 maximised).
+    qint32 savedWindowState() const { return m_savedWindowState; }
     bool marking() const override { return m_markingWorkflow.marking(); }
     const Appearance &appearance() const { return m_appearance; }
     // Every command source other than the toolbar and keys (the remote) goes through it.

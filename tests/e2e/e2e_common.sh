@@ -24,7 +24,11 @@ fi
 work=$(mktemp -d)
 pid=
 cleanup() {
-    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
+    # Ended and waited for: on SIGTERM the program still writes its kept script into $work.
+    if [[ -n $pid ]]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
     # E2E_KEEP=folder keeps the run's files there for a look afterwards.
     [[ -n ${E2E_KEEP:-} ]] && cp -r "$work" "$E2E_KEEP"
     rm -rf "$work"
