@@ -1,4 +1,5 @@
 #include "display/scriptsurface.h"
+#include "mainwindow/commandline.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/windowplacement.h"
@@ -33,40 +34,12 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(&translator);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate("main", "Teleprompter for one presenter"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption frameStats(
-        QStringLiteral("frame-stats"),
-        QCoreApplication::translate(
-            "main",
-            "Write one line a second to stderr on the frames shown: count, "
-            "motion per frame in pixels, longest interval, frames that did not move."));
-    parser.addOption(frameStats);
-    parser.addPositionalArgument(
-        QStringLiteral("FILE"), QCoreApplication::translate("main", "A script to show: a .txt or .doc file."),
-        QStringLiteral("[FILE]"));
-    const QCommandLineOption remoteOption(
-        QStringLiteral("remote"),
-        QCoreApplication::translate(
-            "main",
-            "Turn the remote control on at HOST:PORT, e.g. 127.0.0.1:8765 (port 0: any "
-            "free port). The address to open is printed."),
-        QStringLiteral("HOST:PORT"));
-    const QCommandLineOption tokenOption(
-        QStringLiteral("remote-token"),
-        QCoreApplication::translate(
-            "main",
-            "The access code for --remote (or set TELLORA_REMOTE_TOKEN, which stays out "
-            "of the process list); without either, the kept code."),
-        QStringLiteral("TOKEN"));
-    parser.addOption(remoteOption);
-    parser.addOption(tokenOption);
-    const QCommandLineOption output(
-        QStringLiteral("output"),
-        QCoreApplication::translate("main", "Open the talent output on the screen named SCREEN at start."),
-        QStringLiteral("SCREEN"));
-    parser.addOption(output);
+    const tellora::CommandLine commandLine;
+    commandLine.addTo(parser);
+    const QCommandLineOption &frameStats = commandLine.frameStats;
+    const QCommandLineOption &remoteOption = commandLine.remote;
+    const QCommandLineOption &tokenOption = commandLine.remoteToken;
+    const QCommandLineOption &output = commandLine.output;
     parser.process(*app);
 
     const QStringList files = parser.positionalArguments();

@@ -12,8 +12,10 @@ QString tidyConverterText(const QByteArray &output)
     qsizetype end = text.size();
     while (end > 0 && text[end - 1].isSpace())
         --end;
+    // Blank lines, and a byte order mark that a converter put before the text (it is no
+    // character of the script), go from the start.
     qsizetype begin = 0;
-    while (begin < end && text[begin] == u'\n')
+    while (begin < end && (text[begin] == u'\n' || text[begin] == QChar(0xFEFF)))
         ++begin;
     text = text.mid(begin, end - begin);
     text.replace(u'\n', QStringLiteral("\r\n"));

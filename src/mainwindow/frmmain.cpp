@@ -11,6 +11,7 @@
 #include "display/scriptsurface.h"
 #include "editor/frmedittext.h"
 #include "editor/scriptfilekind.h"
+#include "mainwindow/droppedscript.h"
 #include "mainwindow/helppage.h"
 #include "mainwindow/prompterindicators.h"
 #include "mainwindow/readinglinehandles.h"
@@ -65,19 +66,6 @@ TwipsBox boxOf(const QWidget *control)
 }
 
 void place(QWidget *control, const TwipsBox &box) { Move(control, box.left, box.top, box.width, box.height); }
-
-// A single local .txt or .doc file, as the file manager drags it; empty otherwise.
-QString droppedScript(const QMimeData *mime)
-{
-    if (!mime || !mime->hasUrls() || mime->urls().size() != 1)
-        return {};
-    const QUrl url = mime->urls().constFirst();
-    if (!url.isLocalFile())
-        return {};
-    // The same rule as the editor's Open File, so a drop reads what it would read.
-    const QString path = url.toLocalFile();
-    return scriptFileKind(path) == ScriptFileKind::Unsupported ? QString() : path;
-}
 
 // The engine's own limits: the top stays within the scroll range, a static script at 0.
 float withinScrollRange(float top, float documentHeight, float viewportHeight)
@@ -210,6 +198,12 @@ void FrmMain::InitMain()
 void FrmMain::tellStoreFailure()
 {
     const QString error = m_store.lastError();
+    if (error.isEmpty() && !m_store.damagedPath().isEmpty() && !m_storeFailureTold) {
+        // Nothing is lost: the damaged file was kept under another name.
+        m_storeFailureTold = true;
+        QMessageBox::information(this, tr("Settings"), m_store.notice());
+        return;
+    }
     if (error.isEmpty() || m_storeFailureTold)
         return;
     m_storeFailureTold = true;
@@ -233,7 +227,7 @@ void FrmMain::showEvent(QShowEvent *event)
         // Asked for on the command line: told there, and the program goes on.
         fprintf(stderr, "%s\n", qPrintable(error));
     }
-    if (!m_store.lastError().isEmpty())
+    if (!m_store.lastError().isEmpty() || !m_store.notice().isEmpty())
         QTimer::singleShot(0, this, &FrmMain::tellStoreFailure);
     if (!m_pendingScript.isEmpty())
         QTimer::singleShot(0, this, [this] { openPendingScript(0); });

@@ -1,23 +1,18 @@
 #include "mainwindow/startup.h"
 
-#include <QApplication>
+#include "mainwindow/commandline.h"
 
-#include <cstring>
+#include <QApplication>
+#include <QStringList>
 
 namespace tellora {
 
 bool onlyPrints(int argc, const char *const *argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const char *argument = argv[i];
-        if (std::strcmp(argument, "--") == 0)
-            return false; // file names follow
-        for (const char *option : {"-h", "--help", "-?", "--help-all", "-v", "--version"}) {
-            if (std::strcmp(argument, option) == 0)
-                return true;
-        }
-    }
-    return false;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return onlyPrints(arguments);
 }
 
 std::unique_ptr<QCoreApplication> createApplication(int &argc, char **argv)

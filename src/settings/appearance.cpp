@@ -2,12 +2,15 @@
 
 #include "settings/conversions.h"
 #include "settings/modsettings.h"
+#include "settings/settingsstore.h"
 
 namespace tellora {
 
 Appearance ReadAppearance(ModSettings &settings)
 {
-    // The order matters: each getter may record its default in the store.
+    // The order matters: each getter may record its default in the store. The defaults
+    // reach the file in one write.
+    const SettingsBatch batch(settings.store());
     Appearance appearance;
     appearance.foreColor = settings.GetForeColor();
     appearance.fontName = settings.GetFontName();
@@ -23,6 +26,7 @@ Appearance ReadAppearance(ModSettings &settings)
 
 void WriteAppearance(ModSettings &settings, const Appearance &appearance)
 {
+    const SettingsBatch batch(settings.store()); // the nine keys in one write of the file
     settings.SetForeColor(QString::number(appearance.foreColor));
     settings.SetFontName(appearance.fontName);
     settings.SetFontBold(truthText(appearance.fontBold));

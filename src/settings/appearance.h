@@ -17,6 +17,8 @@ struct Appearance {
     bool fontStrikethrough = false;
     bool fontUnderline = false;
     qint32 lineColor = 0;
+
+    bool operator==(const Appearance &) const = default;
 };
 
 // The getters in the start-up order (ForeColor, FontName, FontBold, FontItalic, FontSize,

@@ -3,7 +3,9 @@
 #include "settings/modsettings.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -43,17 +45,44 @@ IniSettingsStore::IniSettingsStore()
 IniSettingsStore::IniSettingsStore(const QString &filePath)
     : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
-    if (m_settings->status() != QSettings::NoError)
-        m_lastError = QCoreApplication::translate(
-                          "IniSettingsStore",
-                          "The settings file %1 could not be read; the default appearance is used.")
-                          .arg(QDir::toNativeSeparators(m_settings->fileName()));
+    if (m_settings->status() == QSettings::NoError)
+        return;
+    // A file that could not be read is never written over: the user's lines in it would
+    // be lost. It is moved aside and a new file starts with the defaults.
+    const QString path = m_settings->fileName();
+    const QString shown = QDir::toNativeSeparators(path);
+    m_settings.reset();
+    const QString aside = path + QStringLiteral(".damaged-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // Only a plain file is moved; anything else in its place is left alone.
+    if (QFileInfo(path).isFile() && !QFileInfo::exists(aside) && QFile::rename(path, aside)) {
+        m_damagedPath = aside;
+        m_notice
+            = QCoreApplication::translate("IniSettingsStore",
+                                          "The settings file %1 could not be read. It was kept as %2, and "
+                                          "Tellora starts with the default appearance in a new %1.")
+                  .arg(shown, QDir::toNativeSeparators(aside));
+    } else {
+        m_keepOffFile = true;
+        m_notice = QCoreApplication::translate(
+                       "IniSettingsStore",
+                       "The settings file %1 could not be read, nor be moved aside. Tellora "
+                       "leaves it as it is and uses the default appearance; changes to the "
+                       "appearance will not be kept.")
+                       .arg(shown);
+        m_lastError = m_notice;
+    }
+    m_filePath = path;
+    if (!m_keepOffFile)
+        m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 IniSettingsStore::~IniSettingsStore() = default;
 
 QString IniSettingsStore::read(const QString &section, const QString &key) const
 {
+    if (m_keepOffFile)
+        return m_unsaved.value(section + u'/' + key);
     if (isRootSection(section))
         return textOf(m_settings->value(key));
     m_settings->beginGroup(section);
@@ -64,6 +93,10 @@ QString IniSettingsStore::read(const QString &section, const QString &key) const
 
 void IniSettingsStore::write(const QString &section, const QString &key, const QString &value)
 {
+    if (m_keepOffFile) {
+        m_unsaved.insert(section + u'/' + key, value);
+        return;
+    }
     if (isRootSection(section)) {
         m_settings->setValue(key, value);
     } else {
@@ -71,6 +104,22 @@ void IniSettingsStore::write(const QString &section, const QString &key, const Q
         m_settings->setValue(key, value);
         m_settings->endGroup();
     }
+    m_dirty = true;
+    if (m_batchDepth == 0)
+        commit();
+}
+
+void IniSettingsStore::beginBatch() { ++m_batchDepth; }
+
+void IniSettingsStore::endBatch()
+{
+    if (m_batchDepth > 0 && --m_batchDepth == 0 && m_dirty)
+        commit();
+}
+
+void IniSettingsStore::commit()
+{
+    m_dirty = false;
     m_settings->sync();
 
     // QSettings does not always notice a file it cannot replace; check it as well.
@@ -88,6 +137,8 @@ QString IniSettingsStore::lastError() const { return m_lastError; }
 
 void IniSettingsStore::clearError()
 {
+    if (m_keepOffFile)
+        return; // still true: nothing reaches the file
     m_lastError.clear();
     // QSettings keeps its first error for good; a fresh one on the same file judges the
     // next writes on their own.
@@ -95,6 +146,6 @@ void IniSettingsStore::clearError()
         m_settings = std::make_unique<QSettings>(m_settings->fileName(), QSettings::IniFormat);
 }
 
-QString IniSettingsStore::filePath() const { return m_settings->fileName(); }
+QString IniSettingsStore::filePath() const { return m_settings ? m_settings->fileName() : m_filePath; }
 
 } // namespace tellora

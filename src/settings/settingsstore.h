@@ -15,6 +15,22 @@ public:
     virtual QString lastError() const { return {}; }
     // Forgets the failures so far: the writes that follow report afresh.
     virtual void clearError() { }
+    // Writes between these two reach the store together, at the last endBatch() (they
+    // nest). A file store then writes the file once instead of once per key.
+    virtual void beginBatch() { }
+    virtual void endBatch() { }
+};
+
+// Holds a batch open for its lifetime.
+class SettingsBatch {
+public:
+    explicit SettingsBatch(SettingsStore &store) : m_store(store) { m_store.beginBatch(); }
+    ~SettingsBatch() { m_store.endBatch(); }
+    SettingsBatch(const SettingsBatch &) = delete;
+    SettingsBatch &operator=(const SettingsBatch &) = delete;
+
+private:
+    SettingsStore &m_store;
 };
 
 } // namespace tellora

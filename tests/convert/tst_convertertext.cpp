@@ -31,6 +31,8 @@ void TstConverterText::tidy_data()
     QTest::newRow("nominal: UTF-8") << QByteArray("caf\xC3\xA9") << QString::fromUtf8("caf\xC3\xA9");
     QTest::newRow("edge: leading spaces of the first line stay")
         << QByteArray("\n  indented\n") << "  indented";
+    QTest::newRow("edge: a byte order mark after blank lines")
+        << QByteArray("\n\xEF\xBB\xBFText\n") << "Text";
     QTest::newRow("edge: only white space") << QByteArray(" \n\t\r\n") << "";
     QTest::newRow("edge: empty") << QByteArray() << "";
 }

@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -42,6 +45,30 @@ private:
     bool m_ok = false;
 };
 
+// A 64 KB file system of its own, full after 64 KB (needs root and a kernel that lets
+// tmpfs be mounted); the folder is unmounted when this goes.
+class SmallDisk {
+public:
+    explicit SmallDisk(const QString &folder) : m_folder(folder)
+    {
+        m_ok = ::geteuid() == 0
+            && QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                  QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder})
+                == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_ok)
+            QProcess::execute(QStringLiteral("umount"), {m_folder});
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_folder;
+    bool m_ok = false;
+};
+
 } // namespace
 
 class TstWriteTextFile : public QObject {
@@ -52,6 +79,8 @@ private slots:
     void writesTextAndOneLineBreak();
     void failedSaveLeavesTheOldFile_data();
     void failedSaveLeavesTheOldFile();
+    void fullDiskIsNamed_data();
+    void fullDiskIsNamed();
 };
 
 void TstWriteTextFile::writesTextAndOneLineBreak_data()
@@ -131,9 +160,47 @@ void TstWriteTextFile::failedSaveLeavesTheOldFile()
     }
 
     QVERIFY2(!error.isEmpty(), "a failed save must say why");
+    if (cause == u"full")
+        QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
     QCOMPARE(contents(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList {QStringLiteral("script.txt")});
+}
+
+void TstWriteTextFile::fullDiskIsNamed_data()
+{
+    QTest::addColumn<int>("characters");
+    QTest::newRow("robustness: more than the disk holds") << 200000;
+    QTest::newRow("robustness: a short text on a disk already full") << 100;
+}
+
+void TstWriteTextFile::fullDiskIsNamed()
+{
+    QFETCH(int, characters);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const SmallDisk disk(dir.path());
+    if (!disk.ok())
+        QSKIP("a small tmpfs cannot be mounted here (needs root)");
+    const QByteArray old("old script\r\n");
+    const QString path = dir.filePath(QStringLiteral("script.txt"));
+    QVERIFY(writeBytes(path, old));
+    if (characters < 1000) {
+        // Fill what is left, so even a few bytes find no room.
+        QFile filler(dir.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) { }
+    }
+
+    const QString error = tellora::WriteTextFile(path, QString(characters, u'n'));
+    // The system's own words, as for every other failure to write.
+    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    QCOMPARE(contents(path), old);
+    // No temporary file is left taking the room.
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("script.txt.*")}, QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstWriteTextFile)

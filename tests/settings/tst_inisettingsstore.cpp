@@ -1,9 +1,11 @@
 #include "settings/appearance.h"
 #include "settings/inisettingsstore.h"
 #include "settings/modsettings.h"
+#include "settings/settingsstore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +40,9 @@ private slots:
     void perUserFileHonoursXdgConfigHome();
     void unwritableFileIsReportedNotThrown();
     void damagedFileStillGivesTheDefaults();
+    void damagedFileIsKeptAside();
+    void damagedFileThatCannotMoveIsNeverWritten();
+    void nineKeysReachTheFileInOneWrite();
 
 private:
     QTemporaryDir m_config; // stands in for ~/.config for the whole run
@@ -175,6 +180,101 @@ void TestIniSettingsStore::damagedFileStillGivesTheDefaults()
     QCOMPARE(a.fontSize, qint16(28));
     QCOMPARE(a.foreColor, -2147483630);
     QCOMPARE(a.fontName, QStringLiteral("MS Sans Serif"));
+}
+
+void TestIniSettingsStore::damagedFileIsKeptAside()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tellora.conf");
+    const QByteArray damaged("[General\nFontSize=40\nmy own note, keep it\n");
+    QVERIFY(writeFile(path, damaged));
+
+    IniSettingsStore store(path);
+    ModSettings settings(store);
+    const Appearance a = ReadAppearance(settings);
+    QCOMPARE(a.fontSize, qint16(28));
+    // The user's lines are kept under a new name, and the message names both files.
+    const QString aside = store.damagedPath();
+    QVERIFY(QFileInfo(aside).fileName().startsWith(QStringLiteral("Tellora.conf.damaged-")));
+    QCOMPARE(fileBytes(aside), damaged);
+    QVERIFY2(store.notice().contains(QDir::toNativeSeparators(path)), qPrintable(store.notice()));
+    QVERIFY2(store.notice().contains(QDir::toNativeSeparators(aside)), qPrintable(store.notice()));
+    QVERIFY(store.lastError().isEmpty()); // choices are kept, in the new file
+    QVERIFY(fileBytes(path).startsWith("[General]\n"));
+    QVERIFY(fileBytes(path).contains("FontSize=28\n"));
+
+    // The new file reads without any notice.
+    IniSettingsStore again(path);
+    QVERIFY(again.notice().isEmpty());
+    QCOMPARE(again.read("General", "FontSize"), QStringLiteral("28"));
+}
+
+void TestIniSettingsStore::damagedFileThatCannotMoveIsNeverWritten()
+{
+    QTemporaryDir dir;
+    // In place of the file a folder holding the user's things: unreadable as settings,
+    // and not a file to move.
+    const QString path = dir.filePath("Tellora.conf");
+    QVERIFY(QDir().mkpath(path));
+    QVERIFY(writeFile(path + "/notes.txt", "mine"));
+
+    IniSettingsStore store(path);
+    ModSettings settings(store);
+    const Appearance a = ReadAppearance(settings);
+    QCOMPARE(a.fontSize, qint16(28));
+    QVERIFY(!store.lastError().isEmpty());
+    QVERIFY(store.notice().contains(QDir::toNativeSeparators(path)));
+    store.write("General", "FontSize", "12");
+    QCOMPARE(store.read("General", "FontSize"), QStringLiteral("12")); // for this run
+    QCOMPARE(QDir(path).entryList(QDir::Files), QStringList {QStringLiteral("notes.txt")});
+    QCOMPARE(fileBytes(path + "/notes.txt"), QByteArray("mine"));
+}
+
+void TestIniSettingsStore::nineKeysReachTheFileInOneWrite()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tellora.conf");
+    IniSettingsStore store(path);
+    {
+        const SettingsBatch batch(store);
+        store.write("General", "FontSize", "12");
+        store.write("General", "FontName", "Serif");
+        {
+            const SettingsBatch inner(store);
+            store.write("General", "FontBold", "True");
+        }
+        // Nothing written while the batch is open...
+        QVERIFY(!fileBytes(path).contains("FontSize"));
+        QCOMPARE(store.read("General", "FontSize"), QStringLiteral("12"));
+    }
+    // ...and everything once it closes.
+    const QByteArray bytes = fileBytes(path);
+    QVERIFY(bytes.contains("FontSize=12\n") && bytes.contains("FontName=Serif\n")
+            && bytes.contains("FontBold=True\n"));
+
+    // The start-up reading and the saving each hold one batch around their nine keys.
+    class CountingStore : public SettingsStore {
+    public:
+        QString read(const QString &, const QString &) const override { return {}; }
+        void write(const QString &, const QString &, const QString &) override
+        {
+            depth > 0 ? ++inBatch : ++outside;
+        }
+        void beginBatch() override
+        {
+            if (depth++ == 0)
+                ++batches;
+        }
+        void endBatch() override { --depth; }
+        int depth = 0, batches = 0, inBatch = 0, outside = 0;
+    } counting;
+    ModSettings settings(counting);
+    const Appearance read = ReadAppearance(settings);
+    WriteAppearance(settings, read);
+    QCOMPARE(counting.outside, 0);
+    QCOMPARE(counting.inBatch, 18);
+    QCOMPARE(counting.batches, 2);
+    QCOMPARE(counting.depth, 0);
 }
 
 QTEST_GUILESS_MAIN(TestIniSettingsStore)
