@@ -13,6 +13,7 @@
 #include "editor/scriptfilekind.h"
 #include "mainwindow/droppedscript.h"
 #include "mainwindow/helppage.h"
+#include "markers/markercolourpanel.h"
 #include "mainwindow/prompterindicators.h"
 #include "mainwindow/readinglinehandles.h"
 #include "mainwindow/scriptopener.h"
@@ -128,6 +129,10 @@ FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
     m_display->addSection(tr("Talent output"), new OutputPanel(*m_output, [this] {
                               RunCommand(QLatin1String(commandkeys::kTalentOutput));
                           }));
+    m_markingWorkflow.setMarkerColour(MarkerColourPanel::storedColour(m_store));
+    auto *markerColour = new MarkerColourPanel(m_markingWorkflow, m_store, *m_ui.rtDoc);
+    connect(markerColour, &MarkerColourPanel::colourChanged, m_surface, &ScriptSurface::refresh);
+    m_display->addSection(tr("Markers"), markerColour);
     m_remote = new RemoteControl(*this, this);
 }
 

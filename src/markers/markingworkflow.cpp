@@ -32,7 +32,18 @@ void colourStretch(RichTextBox &box, qint32 start, qint32 length, qint32 colour)
 
 } // namespace
 
-MarkingWorkflow::MarkingWorkflow(MarkingHost &host) : m_host(host) { }
+MarkingWorkflow::MarkingWorkflow(MarkingHost &host) : m_host(host), m_markerColour(kMarkerColour) { }
+
+void MarkingWorkflow::setMarkerColour(qint32 colour)
+{
+    m_markerColour = colour;
+    RichTextBox &rtDoc = *m_host.documentBox();
+    const CMarkers &markers = m_host.markers();
+    for (qint32 i = 1; i <= markers.Count(); ++i) {
+        const CMarkers::Record marker = markers.Item(i);
+        colourStretch(rtDoc, marker->lStartFrom, marker->lLength, colour);
+    }
+}
 
 MarkingWorkflow::~MarkingWorkflow() { delete m_dialog.data(); }
 
@@ -81,7 +92,7 @@ void MarkingWorkflow::cmdMark_Click()
         return; // nothing selected: marking goes on
 
     RichTextBox &rtDoc = *m_host.documentBox();
-    colourStretch(rtDoc, start, length, kMarkerColour);
+    colourStretch(rtDoc, start, length, m_markerColour);
 
     auto marker = std::make_shared<CMarker>();
     marker->lStartFrom = start;

@@ -29,6 +29,11 @@ public:
     void ClearAllMarkers();
     qint32 SelectMarker(const QString &sAction);
 
+    // The colour a new mark gets (the classic blue unless the user chose another).
+    qint32 markerColour() const { return m_markerColour; }
+    // Also gives every listed marker's stretch the new colour.
+    void setMarkerColour(qint32 colour);
+
     // The dialog, created on first use (nullptr before).
     DlgSelectMarker *selectionDialog() const;
 
@@ -39,6 +44,7 @@ private:
     // A child of the dialog owner; QPointer notices if that window is destroyed first.
     QPointer<DlgSelectMarker> m_dialog;
     bool m_marking = false;
+    qint32 m_markerColour;
 };
 
 } // namespace tellora

@@ -1,0 +1,112 @@
+#include "../mainwindow/windowtesting.h"
+#include "../settings/fakechoosers.h"
+#include "core/colourvalue.h"
+#include "mainwindow/frmmain.h"
+#include "markers/cmarkers.h"
+#include "markers/markercolourpanel.h"
+#include "platform/richtextbox.h"
+#include "platform/systemcolours.h"
+#include "settings/inisettingsstore.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+
+#include <memory>
+
+using namespace tellora;
+using namespace tellora::test;
+
+namespace {
+QColor colourAt(const RichTextBox &box, int documentPosition)
+{
+    QTextCursor cursor(box.document());
+    cursor.setPosition(documentPosition + 1);
+    return cursor.charFormat().foreground().color();
+}
+} // namespace
+
+// The marker colour: chosen in the Display panel, given to existing marks and new ones,
+// kept in [Markers] for the next start.
+class TestMarkerColour : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void choiceRecoloursAndIsKept();
+    void cancelledChooserChangesNothing();
+
+private:
+    QTemporaryDir m_config;
+    ManualClock m_clock;
+};
+
+void TestMarkerColour::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+}
+
+void TestMarkerColour::choiceRecoloursAndIsKept()
+{
+    const qint32 orange = rgbValue(255, 160, 0);
+    {
+        FrmMain window(&m_clock);
+        window.show();
+        auto *doc = requireControl<RichTextBox>(window, "rtDoc");
+        doc->SetText(QStringLiteral("One marked word here and another there"));
+        // One mark made the usual way, in the default blue.
+        window.RunCommand(QStringLiteral("Mark"));
+        auto *mirror = requireControl<RichTextBox>(window, "rtMirror");
+        mirror->SetSelStart(4);
+        mirror->SetSelLength(6);
+        requireControl<QPushButton>(window, "cmdMark")->click();
+        QCOMPARE(colourAt(*doc, 5), toQColor(kMarkerColour));
+
+        auto *panel = requireControl<MarkerColourPanel>(window, "pnlMarkerColour");
+        // Blue on a black background is hard to read, and the panel says so.
+        doc->SetBackColor(0);
+        panel->refresh();
+        QVERIFY(requireControl<QLabel>(window, "lblMarkerContrast")
+                    ->text()
+                    .contains(QStringLiteral("hard to read")));
+        FakeChoosers choosers;
+        choosers.colourAnswers.push_back(orange);
+        panel->setChoosers(&choosers);
+        requireControl<QPushButton>(window, "cmdMarkerColour")->click();
+        QCOMPARE(choosers.colourOpenedWith, QList<qint32> {kMarkerColour});
+        QCOMPARE(colourAt(*doc, 5), toQColor(orange)); // the existing mark
+        QVERIFY(colourAt(*doc, 1) != toQColor(orange)); // unmarked text untouched
+        QVERIFY(
+            !requireControl<QLabel>(window, "lblMarkerContrast")->text().contains(QStringLiteral("hard")));
+
+        window.RunCommand(QStringLiteral("Mark"));
+        mirror->SetSelStart(24);
+        mirror->SetSelLength(7);
+        requireControl<QPushButton>(window, "cmdMark")->click();
+        QCOMPARE(colourAt(*doc, 25), toQColor(orange)); // a new mark
+        window.close();
+    }
+    const IniSettingsStore store;
+    QCOMPARE(store.read(QStringLiteral("Markers"), QStringLiteral("Colour")), QString::number(orange));
+    QCOMPARE(store.read(QStringLiteral("General"), QStringLiteral("Colour")), QString());
+    FrmMain again(&m_clock);
+    QCOMPARE(MarkerColourPanel::storedColour(store), orange);
+}
+
+void TestMarkerColour::cancelledChooserChangesNothing()
+{
+    FrmMain window(&m_clock);
+    auto *panel = requireControl<MarkerColourPanel>(window, "pnlMarkerColour");
+    FakeChoosers choosers; // no answer: cancelled
+    panel->setChoosers(&choosers);
+    const QString before = IniSettingsStore().read(QStringLiteral("Markers"), QStringLiteral("Colour"));
+    panel->cmdMarkerColour_Click();
+    QCOMPARE(choosers.colourOpenedWith.size(), 1);
+    QCOMPARE(IniSettingsStore().read(QStringLiteral("Markers"), QStringLiteral("Colour")), before);
+}
+
+QTEST_MAIN(TestMarkerColour)
+#include "tst_gui_markercolour.moc"
