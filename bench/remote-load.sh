@@ -35,12 +35,21 @@ for _ in $(seq 100); do
 done
 [[ -n $address ]] || { echo "no address"; cat "$work/program.log"; exit 1; }
 api() { curl -s -H "Authorization: Bearer $code" -H 'Content-Type: application/json' -d "$1" "${address}api/v1/command" >/dev/null; }
-rss() { awk '/^VmRSS/ { print $2 }' "/proc/$pid/status"; }
+# Resident kB, all / heap and other anonymous memory / mapped files (libraries).
+rss() { awk '/^VmRSS/ { a = $2 } /^RssAnon/ { b = $2 } /^RssFile/ { c = $2 } END { print a "(anon " b ", files " c ")" }' "/proc/$pid/status"; }
 
 sleep 2
 api '{"command":"SpeedSet","value":16}'
 api '{"command":"Start"}'
 sleep 3
+# TELLORA_LOAD_WARMUP=1: one client and one command first, so that what Qt sets up once
+# for the first WebSocket is in the start level (it loads its TLS plugin and OpenSSL even
+# for plain connections: about 4 MB of mapped library files).
+if [[ -n ${TELLORA_LOAD_WARMUP:-} ]]; then
+    echo "start level before the warm-up: $(rss)kB"
+    "$build/bench/remote_load" "ws://${address#http://}api/v1/live" "$code" 1 1 1 >/dev/null
+    sleep 2
+fi
 before=$(rss)
 mark=$(wc -l <"$work/program.log")
 status=0
