@@ -1,9 +1,9 @@
 #include "remote/oscreceiver.h"
 
 #include "remote/oscmessage.h"
+#include "remote/remotepeer.h"
 #include "remote/remoteservice.h"
 
-#include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QTimer>
 #include <QUdpSocket>
@@ -13,13 +13,6 @@ namespace tellora {
 namespace {
 constexpr int kDatagramsPerSlice = 64;
 
-qint64 steadyMs()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
 } // namespace
 
 OscReceiver::OscReceiver(RemoteService &service, QObject *parent) : QObject(parent), m_service(service) { }
@@ -52,13 +45,9 @@ void OscReceiver::readSlice()
     m_sliceQueued = false;
     for (int i = 0; m_socket && i < kDatagramsPerSlice && m_socket->hasPendingDatagrams(); ++i) {
         const QNetworkDatagram datagram = m_socket->receiveDatagram(kMaxOscDatagram);
-        QHostAddress sender = datagram.senderAddress();
-        bool v4 = false;
-        const quint32 ip4 = sender.toIPv4Address(&v4);
-        if (v4)
-            sender = QHostAddress(ip4);
         QString reason;
-        if (m_service.handleOsc(datagram.data(), sender.toString().toLatin1(), steadyMs(), &reason))
+        if (m_service.handleOsc(datagram.data(), peerKey(datagram.senderAddress()), remoteSteadyMs(),
+                                &reason))
             emit carriedOut();
         else
             emit refused(reason);

@@ -1,9 +1,9 @@
 #include "remote/remoteserver.h"
 
 #include "remote/httprequest.h"
+#include "remote/remotepeer.h"
 #include "remote/remoteservice.h"
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -24,24 +24,7 @@ constexpr qint64 kBehindBytes = 64 * 1024;
 constexpr quint64 kMaxMessage = 64 * 1024;
 constexpr int kReleaseDelayMs = 1000;
 
-qint64 steadyMs()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
-
-QByteArray addressKey(QHostAddress address)
-{
-    bool v4 = false;
-    const quint32 ip4 = address.toIPv4Address(&v4);
-    if (v4)
-        address = QHostAddress(ip4);
-    return address.toString().toLatin1();
-}
-
-QByteArray peerKey(const QAbstractSocket *socket) { return addressKey(socket->peerAddress()); }
+QByteArray socketKey(const QAbstractSocket *socket) { return peerKey(socket->peerAddress()); }
 } // namespace
 
 // One TCP connection while it speaks HTTP: reads a head, then its body, answers, and
@@ -89,7 +72,7 @@ private:
                 m_head = parse.head;
                 if (m_head.wantsWebSocket() && m_head.path == "/api/v1/live") {
                     const RemoteService::Answer answer
-                        = m_server.m_service.handle(m_head, {}, peerKey(m_socket), steadyMs());
+                        = m_server.m_service.handle(m_head, {}, socketKey(m_socket), remoteSteadyMs());
                     if (answer.upgrade) {
                         m_deadline.stop();
                         m_closing = true;
@@ -113,7 +96,7 @@ private:
             }
             m_inBody = false;
             RemoteService::Answer answer
-                = m_server.m_service.handle(m_head, m_body, peerKey(m_socket), steadyMs());
+                = m_server.m_service.handle(m_head, m_body, socketKey(m_socket), remoteSteadyMs());
             if (answer.upgrade) // a WebSocket request elsewhere than /api/v1/live was not asked for
                 answer.response = RemoteService::errorResponse(400, "no WebSocket here");
             if (m_head.method == "HEAD")
@@ -266,7 +249,7 @@ void RemoteServer::handOver(HttpConnection *connection, QTcpSocket *socket)
     connection->deleteLater();
     emit clientsChanged();
     // Counted until the handshake ends in a live client or its time is up.
-    m_handshakes.append(steadyMs());
+    m_handshakes.append(remoteSteadyMs());
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     m_webSockets->handleConnection(socket);
 }
@@ -339,7 +322,7 @@ void RemoteServer::pushStatus(const QByteArray &statusJson)
 
 int RemoteServer::handshakesUnderWay()
 {
-    const qint64 now = steadyMs();
+    const qint64 now = remoteSteadyMs();
     while (!m_handshakes.isEmpty() && now - m_handshakes.constFirst() > kHandshakeTimeoutMs)
         m_handshakes.removeFirst();
     return int(m_handshakes.size());
@@ -349,10 +332,10 @@ QList<RemoteServer::Client> RemoteServer::clients() const
 {
     QList<Client> list;
     for (const Live &live : m_live)
-        list.append({QString::fromLatin1(addressKey(live.socket->peerAddress())), QStringLiteral("live"),
-                     live.since});
+        list.append(
+            {QString::fromLatin1(peerKey(live.socket->peerAddress())), QStringLiteral("live"), live.since});
     for (const HttpConnection *connection : m_connections)
-        list.append({QString::fromLatin1(peerKey(connection->socket())), QStringLiteral("http"),
+        list.append({QString::fromLatin1(socketKey(connection->socket())), QStringLiteral("http"),
                      connection->since()});
     return list;
 }

@@ -60,6 +60,8 @@ private slots:
     void pageFiles_data();
     void pageFiles();
     void leftOnStartsWithTheProgram();
+    void commandLine_data();
+    void commandLine();
 
 private:
     FrmRemote *openWindow();
@@ -328,6 +330,41 @@ void TestFrmRemote::leftOnStartsWithTheProgram()
     m_main = std::make_unique<FrmMain>(&m_clock);
     QVERIFY2(m_main->remote()->isRunning(), qPrintable(m_main->remote()->lastMessage()));
     QCOMPARE(m_main->remote()->pageAddress(), QStringLiteral("http://127.0.0.1:%1/").arg(port));
+}
+
+void TestFrmRemote::commandLine_data()
+{
+    QTest::addColumn<QString>("endpoint");
+    QTest::addColumn<QByteArray>("token");
+    QTest::addColumn<QString>("error"); // empty: it starts
+
+    QTest::newRow("nominal: a token of its own")
+        << "127.0.0.1:0" << QByteArray("automation-token-1234") << "";
+    QTest::newRow("nominal: the kept code") << "localhost:0" << QByteArray() << "";
+    QTest::newRow("robustness: token too short") << "127.0.0.1:0" << QByteArray("short") << "16 to 256";
+    QTest::newRow("robustness: token with a slash")
+        << "127.0.0.1:0" << QByteArray("abcdefghijklmnop/q") << "16 to 256";
+    QTest::newRow("robustness: a host name") << "printer.local:8765" << QByteArray() << "IP address";
+}
+
+void TestFrmRemote::commandLine()
+{
+    QFETCH(QString, endpoint);
+    QFETCH(QByteArray, token);
+    QFETCH(QString, error);
+    QString message;
+    const bool started = m_main->remote()->startFromCommandLine(endpoint, token, &message);
+    QCOMPARE(started, error.isEmpty());
+    if (!started) {
+        QVERIFY2(message.contains(error), qPrintable(message));
+        QVERIFY(!m_main->remote()->isRunning());
+        return;
+    }
+    const QByteArray code = token.isEmpty() ? m_main->remote()->accessCode() : accesscode::normalise(token);
+    QCOMPARE(get(QStringLiteral("/api/v1/status"), code), 200);
+    QCOMPARE(get(QStringLiteral("/api/v1/status"), "WRONGWRONGWRONGWRONG"), 401);
+    // The settings stay as they were: the command line is for this run only.
+    QVERIFY(!m_main->remote()->settings().enabled);
 }
 
 QTEST_MAIN(TestFrmRemote)

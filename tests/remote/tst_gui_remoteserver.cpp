@@ -329,7 +329,13 @@ void TestRemoteServer::liveConnection()
             break;
     }
     QVERIFY(m_remote->server().liveClientCount() == 1);
-    socket.close();
+
+    // A message over 64 KB ends the connection instead of being held.
+    QSignalSpy closed(&socket, &QWebSocket::disconnected);
+    socket.sendTextMessage(QString(70 * 1024, QLatin1Char('x')));
+    QVERIFY(closed.wait(5000));
+    QCOMPARE(socket.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+    QVERIFY(m_main->running()); // and carried nothing out
     QTRY_COMPARE(m_remote->server().liveClientCount(), 0);
 }
 
