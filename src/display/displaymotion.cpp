@@ -6,18 +6,25 @@ namespace tellora {
 
 void DisplayMotion::stepTaken(double atMs, float fromTop, float toTop)
 {
-    // The glide lasts the steps' usual interval (smoothed: timer wake-ups jitter by a
-    // millisecond), so the motion keeps its pace from step to step. A step that does not
-    // start where the last one ended follows a jump, already shown: the glide starts from
-    // the top this step started from.
-    const double since = atMs - m_stepAt;
-    if (m_hasStep && since > 0 && since <= 2 * kStepMs)
+    // The glide lasts the steps' usual interval and starts on their usual grid (both
+    // smoothed: a step comes late when a frame is being painted at its mark), so the
+    // motion keeps its pace from step to step. The glide stays between the top before the
+    // step and after it, so smoothing never shows a place the engine has not reached. A
+    // step that does not start where the last one ended follows a jump, already shown:
+    // the glide starts from the top this step started from.
+    const double since = atMs - m_actualAt;
+    double glideFrom = atMs;
+    if (m_hasStep && since > 0 && since <= 2 * kStepMs) {
+        const double predicted = m_stepAt + m_interval;
+        glideFrom = predicted + (atMs - predicted) * kSmoothing;
         m_interval += (since - m_interval) * kSmoothing;
-    else
+    } else {
         m_interval = kStepMs;
+    }
     m_from = fromTop;
     m_to = toTop;
-    m_stepAt = atMs;
+    m_stepAt = glideFrom;
+    m_actualAt = atMs;
     m_hasStep = true;
 }
 

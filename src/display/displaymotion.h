@@ -34,7 +34,8 @@ private:
 
     float m_from = 0;
     float m_to = 0;
-    double m_stepAt = 0;
+    double m_stepAt = 0; // where the latest glide starts (the smoothed step time)
+    double m_actualAt = 0; // when the latest step was taken
     double m_interval = kStepMs;
     bool m_hasStep = false;
 };

@@ -98,11 +98,13 @@ void ScriptRenderer::paint(QPainter &painter, const QRect &area, const QRect &bo
         m_tiles.clear();
         m_key = key;
     }
-    painter.fillRect(place(shown), palette.color(QPalette::Base));
-
-    // Tiles cover the laid-out text; the rest of the box is background.
+    // Tiles cover the laid-out text, whole tiles wide; only the box below them is filled.
     const qreal contentHeight = document->documentLayout()->documentSize().height() * scale;
     const int tileCount = int(std::ceil(contentHeight / kTileHeight));
+    const QRect below = shown.intersected(
+        QRect(box.left(), box.top() + tileCount * kTileHeight, box.width(), box.height()));
+    if (!below.isEmpty())
+        painter.fillRect(place(below), palette.color(QPalette::Base));
     const int first = std::max(0, (shown.top() - box.top()) / kTileHeight);
     const int last = std::min(tileCount - 1, (shown.bottom() - box.top()) / kTileHeight);
     // Tiles far from the shown ones go; the next ones on either side are drawn ahead.

@@ -47,9 +47,9 @@ ScriptSurface::~ScriptSurface() = default;
 
 double ScriptSurface::now() const { return m_nowMs ? m_nowMs() : m_clock->nowMs(); }
 
-void ScriptSurface::stepTaken(float fromTop, float toTop)
+void ScriptSurface::stepTaken(double atMs, float fromTop, float toTop)
 {
-    m_motion.stepTaken(now(), fromTop, toTop);
+    m_motion.stepTaken(atMs, fromTop, toTop);
     updateClock();
 }
 
@@ -126,7 +126,8 @@ QRect ScriptSurface::boxRectAt(float top) const
 
 void ScriptSurface::onFrame()
 {
-    m_frameAt = m_nowMs ? m_nowMs() : m_clock->frameTimeMs();
+    // The frame's place on the clock's even grid, however late the wake-up came.
+    m_frameAt = now() - (m_clock->nowMs() - m_clock->frameTimeMs());
     emit frameDue();
     m_shownTop = m_motion.shownTop(m_frameAt, m_rtDoc->Top());
     const int px = shownDevicePixel(m_shownTop);

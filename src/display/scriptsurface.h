@@ -45,8 +45,9 @@ public:
     ScriptSurface(RichTextBox *rtDoc, QWidget *picLine, QWidget *picBack, std::function<double()> nowMs = {});
     ~ScriptSurface() override;
 
-    // The engine took a timed step (its tick moved the top from `fromTop` to `toTop`).
-    void stepTaken(float fromTop, float toTop);
+    // The engine took a timed step (its tick moved the top from `fromTop` to `toTop`),
+    // due at `atMs` on this surface's clock (the step's mark, not the late wake-up).
+    void stepTaken(double atMs, float fromTop, float toTop);
     // The prompter runs: frames follow the display's clock until it stops and settles.
     void setRunning(bool running);
     // Something shown may have changed (a jump, the band, colours, marking): paints the

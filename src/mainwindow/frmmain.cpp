@@ -50,6 +50,9 @@
 #include <cstdio>
 #include <utility>
 
+#include <chrono>
+#include <thread>
+
 namespace tellora {
 
 namespace {
@@ -176,9 +179,9 @@ void FrmMain::InitMain()
         [this] { m_ui.txtFocus->setFocus(); }, this);
     timeBeginPeriod(1);
     m_timTick->stop();
-    std::function<double()> frameTime;
-    if (m_clock != &m_steadyClock)
-        frameTime = [clock = m_clock] { return double(clock->now()); };
+    // The surface times frames on the engine's clock, so a step's time is its 20 ms mark.
+    std::function<double()> frameTime
+        = [this] { return m_clock == &m_steadyClock ? m_steadyClock.preciseMs() : double(m_clock->now()); };
     m_surface = new ScriptSurface(m_ui.rtDoc, m_ui.picLine, m_ui.picBack, std::move(frameTime));
     m_ui.rtDoc->setPaintedElsewhere(true);
     connect(m_surface, &ScriptSurface::frameDue, this, [this] {
@@ -429,21 +432,31 @@ void FrmMain::Scroll(qint16 iDir, qint32 lVal, bool bSmooth)
 
 void FrmMain::timTick_Timer()
 {
+    tickEngine();
+    if (!running())
+        return;
+    // Due again when the counter reaches the 20 ms mark. The event loop wakes up to a
+    // millisecond late, and a step at 21 ms would slip the 20 ms grid, so the timer is
+    // set a little early and the last fraction of a millisecond is slept.
+    const quint32 mark = m_engine.lastTick() + ScrollEngine::kStepIntervalMs;
+    const bool realClock = m_clock == &m_steadyClock;
+    qint64 ns = realClock ? m_steadyClock.nsecsUntil(mark)
+                          : qint64(std::max(0, qint32(mark - m_clock->now()))) * 1000000;
+    if (realClock && ns > 0 && ns < 1000000) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+        tickEngine();
+        ns = m_steadyClock.nsecsUntil(m_engine.lastTick() + ScrollEngine::kStepIntervalMs);
+    }
+    m_timTick->start(std::max(1, int(ns / 1000000)));
+}
+
+void FrmMain::tickEngine()
+{
     const float before = m_ui.rtDoc->Top();
     const quint32 lastStep = m_engine.lastTick();
     m_engine.Tick();
     if (m_engine.lastTick() != lastStep)
-        m_surface->stepTaken(before, m_ui.rtDoc->Top());
-    if (running()) {
-        // Due again when the counter reaches the 20 ms mark, rounded down: the event loop
-        // wakes up to a millisecond late, and a step at 21 ms would slip the 20 ms grid.
-        // A wake-up just before the mark refreshes the readouts and waits 1 ms more.
-        const quint32 mark = m_engine.lastTick() + ScrollEngine::kStepIntervalMs;
-        const qint64 ns = m_clock == &m_steadyClock
-            ? m_steadyClock.nsecsUntil(mark)
-            : qint64(std::max(0, qint32(mark - m_clock->now()))) * 1000000;
-        m_timTick->start(std::max(1, int(ns / 1000000)));
-    }
+        m_surface->stepTaken(double(m_engine.lastTick()), before, m_ui.rtDoc->Top());
 }
 
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)

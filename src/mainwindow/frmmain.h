@@ -145,6 +145,7 @@ private:
     void SizeDocument();
     void layoutForSize();
     void checkOuterWidth();
+    void tickEngine(); // one tick of the engine; a step taken is told to the surface
     void applyLayout(bool complete, const MainLayout &layout, const ReadingPlace *keep);
     void scrollMarkingCopy(int iDir);
     void keyDown(QKeyEvent *event, bool fromPicBack);

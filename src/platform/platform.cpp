@@ -79,6 +79,8 @@ quint32 SteadyClock::now() const
     return quint32(quint64(m_timer.elapsed())) + m_offset;
 }
 
+double SteadyClock::preciseMs() const { return double(m_timer.nsecsElapsed()) / 1e6 + double(m_offset); }
+
 qint64 SteadyClock::nsecsUntil(quint32 reading) const
 {
     const qint64 elapsedNs = m_timer.nsecsElapsed();

@@ -52,6 +52,8 @@ public:
     // Nanoseconds until now() first reads `reading` (0 when it already has): a timer can
     // then be due at a millisecond mark rather than up to a millisecond after it.
     qint64 nsecsUntil(quint32 reading) const;
+    // The same count with its fraction (before wrapping): now() is this rounded down.
+    double preciseMs() const;
 
 private:
     QElapsedTimer m_timer;

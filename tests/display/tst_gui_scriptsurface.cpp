@@ -145,7 +145,7 @@ void TestScriptSurface::stepGlidesFromTheTopBeforeIt()
     const QImage start = p.shot();
     p.surface->setRunning(true);
     p.rtDoc->SetTop(-150); // a step of 10 pixels
-    p.surface->stepTaken(0, -150);
+    p.surface->stepTaken(0, 0, -150);
     p.ms = 0;
     p.surface->refresh();
     QVERIFY(p.shot() == start); // the frame at the step shows the top before it
