@@ -40,12 +40,25 @@ int main(int argc, char *argv[])
     const QCommandLineOption &remoteOption = commandLine.remote;
     const QCommandLineOption &tokenOption = commandLine.remoteToken;
     const QCommandLineOption &output = commandLine.output;
+    const QCommandLineOption &run = commandLine.run;
     parser.process(*app);
 
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         fputs(qPrintable(QCoreApplication::translate("main", "Give at most one script file.\n")), stderr);
         return 1;
+    }
+
+    int runSpeed = 0;
+    if (parser.isSet(run)) {
+        bool ok = false;
+        runSpeed = parser.value(run).toInt(&ok);
+        if (!ok || runSpeed < 1 || runSpeed > 16) {
+            fputs(qPrintable(QCoreApplication::translate(
+                      "main", "The speed after --run is a whole number from 1 to 16.\n")),
+                  stderr);
+            return 1;
+        }
     }
 
     tellora::FrmMain frmMain;
@@ -88,5 +101,7 @@ int main(int argc, char *argv[])
     tellora::WindowPlacement placement(frmMain, windowStore);
     placement.placeBeforeShow();
     frmMain.show();
+    if (runSpeed > 0)
+        frmMain.startAt(runSpeed);
     return app->exec();
 }

@@ -80,9 +80,11 @@ void FrameClock::timerFrame()
 
 void FrameClock::requestCompositorFrame()
 {
+    if (!m_active || m_requested)
+        return;
     QWindow *window = m_widget->window()->windowHandle();
-    if (!window) {
-        // Not shown yet: the timer stands in until the window exists.
+    if (!window || !window->isExposed()) {
+        // Not shown yet (no frame callbacks come): the timer stands in meanwhile.
         m_nextDue = nowMs() + m_periodMs;
         scheduleNext();
         return;
@@ -101,12 +103,19 @@ bool FrameClock::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::UpdateRequest && m_requested) {
         m_requested = false;
-        if (m_active) {
-            m_frameTime = nowMs();
+        const double now = nowMs();
+        const bool tooSoon = now - m_frameTime < m_periodMs / 2;
+        if (m_active && tooSoon) {
+            // Delivered without waiting for the compositor (nothing was committed): the
+            // timer paces the next frame rather than a busy loop.
+            m_nextDue = m_frameTime + m_periodMs;
+            scheduleNext();
+        } else if (m_active) {
+            m_frameTime = now;
             emit frame();
-            // Asked again before the window paints, so the next callback is already on order.
+            // Asked for once this frame is painted, so the callback belongs to its commit.
             if (m_active)
-                requestCompositorFrame();
+                QMetaObject::invokeMethod(this, &FrameClock::requestCompositorFrame, Qt::QueuedConnection);
         }
     }
     return QObject::eventFilter(watched, event);

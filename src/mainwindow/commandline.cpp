@@ -22,7 +22,9 @@ CommandLine::CommandLine()
                        "of the process list); without either, the kept code."),
                   QStringLiteral("TOKEN")),
       output(QStringLiteral("output"), text("Open the talent output on the screen named SCREEN at start."),
-             QStringLiteral("SCREEN"))
+             QStringLiteral("SCREEN")),
+      run(QStringLiteral("run"), text("Start the prompter at once, at this speed (1 to 16)."),
+          QStringLiteral("SPEED"))
 {
 }
 
@@ -37,6 +39,7 @@ void CommandLine::addTo(QCommandLineParser &parser) const
     parser.addOption(remote);
     parser.addOption(remoteToken);
     parser.addOption(output);
+    parser.addOption(run);
 }
 
 bool onlyPrints(const QStringList &arguments)

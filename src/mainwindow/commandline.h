@@ -17,6 +17,7 @@ struct CommandLine {
     QCommandLineOption remote;
     QCommandLineOption remoteToken;
     QCommandLineOption output;
+    QCommandLineOption run; // start at once, at this speed
 };
 
 // True when these arguments (the program's name first) end in printed text only: help,

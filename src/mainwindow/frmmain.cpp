@@ -542,6 +542,19 @@ void FrmMain::scriptOpened()
 {
     documentToTop();
     resizeHandling();
+    if (m_startSpeed > 0)
+        startAt(m_startSpeed);
+}
+
+// Waits for a script still being read, which would stop the prompter when it arrives.
+void FrmMain::startAt(int speed)
+{
+    m_startSpeed = speed;
+    if (scriptPending() || m_opener->reading())
+        return;
+    m_startSpeed = 0;
+    setSpeedValue(std::clamp(speed, speedMin(), speedMax()));
+    RunCommand(QLatin1String(commandkeys::kStart));
 }
 
 void FrmMain::dragEnterEvent(QDragEnterEvent *event)

@@ -75,6 +75,8 @@ public:
     bool scriptPending() const { return !m_pendingScript.isEmpty(); }
     // The opener of scripts, which reads Word documents beside the event loop.
     ScriptOpener &scriptOpener() { return *m_opener; }
+    // The slider at `speed`, then the Start command, as the keys would give them.
+    void startAt(int speed);
 
     // The prompter area as painted each display frame (script, band, mirror).
     ScriptSurface *surface() const { return m_surface; }
@@ -215,6 +217,7 @@ private:
     bool m_storeFailureTold = false;
     bool m_picBackPressed = false;
     QString m_pendingScript;
+    int m_startSpeed = 0; // --run: the speed to start at once the script is open
 };
 
 } // namespace tellora

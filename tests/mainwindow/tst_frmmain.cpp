@@ -1,6 +1,7 @@
 #include "commands/commandtable.h"
 #include "core/millisecondclock.h"
 #include "core/rounding.h"
+#include "display/scriptsurface.h"
 #include "editor/worddocumentreader.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/helppage.h"
@@ -15,12 +16,14 @@
 #include "windowtesting.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +104,7 @@ private slots:
     void longTimeLeftIsNotCutOff();
     void minimiseAndRestoreWhileRunning();
     void escWhileRunningClosesEverything();
+    void mirrorByKeyAndPanelIsKept();
 
 private:
     template<typename T> T *control(const char *name) { return requireControl<T>(*m_window, name); }
@@ -805,6 +809,50 @@ void TestFrmMain::escWhileRunningClosesEverything()
     QVERIFY(!control<QTimer>("timTick")->isActive());
     for (QWidget *window : QApplication::topLevelWidgets())
         QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+}
+
+void TestFrmMain::mirrorByKeyAndPanelIsKept()
+{
+    QWidget *picBack = control<QWidget>("picBack");
+    ScriptSurface *surface = m_window->surface();
+    QCOMPARE(surface->mirror(), MirrorMode::None);
+    const QList<MirrorMode> cycle {MirrorMode::Horizontal, MirrorMode::Vertical, MirrorMode::Both,
+                                   MirrorMode::None};
+    for (MirrorMode expected : cycle) {
+        QTest::keyClick(picBack, Qt::Key_F12);
+        QCOMPARE(surface->mirror(), expected);
+    }
+    // While marking, the key is one of those the dispatcher ignores.
+    m_window->RunCommand(QStringLiteral("Mark"));
+    QTest::keyClick(m_window.get(), Qt::Key_F12);
+    QCOMPARE(surface->mirror(), MirrorMode::None);
+    m_window->RunCommand(QStringLiteral("Exit"));
+    QVERIFY(!m_window->marking());
+
+    QTest::keyClick(picBack, Qt::Key_F12, Qt::ControlModifier);
+    auto *panel = m_window->findChild<QWidget *>(QStringLiteral("frmDisplay"));
+    QVERIFY(panel && panel->isVisible());
+    auto *mirror = panel->findChild<QComboBox *>(QStringLiteral("cboMirror"));
+    QVERIFY(mirror);
+    QCOMPARE(mirror->currentIndex(), int(MirrorMode::None));
+    mirror->setCurrentIndex(int(MirrorMode::Vertical));
+    QCOMPARE(surface->mirror(), MirrorMode::Vertical);
+    QTest::keyClick(picBack, Qt::Key_F12);
+    QCOMPARE(mirror->currentIndex(), int(MirrorMode::Both)); // the control follows the key
+
+    // Kept in a section of its own; [General] keeps exactly its nine keys.
+    const QString path = m_config.filePath(QStringLiteral("Tellora/Tellora.conf"));
+    {
+        QSettings file(path, QSettings::IniFormat);
+        QCOMPARE(file.value(QStringLiteral("Display/Mirror")).toString(), QStringLiteral("both"));
+        QCOMPARE(file.childKeys().size(), 9);
+    }
+    m_window = std::make_unique<FrmMain>(&m_clock);
+    QCOMPARE(m_window->surface()->mirror(), MirrorMode::Both);
+    // Back to the default for the tests that follow.
+    m_window->findChild<QWidget *>(QStringLiteral("frmDisplay"))
+        ->findChild<QComboBox *>(QStringLiteral("cboMirror"))
+        ->setCurrentIndex(int(MirrorMode::None));
 }
 
 QTEST_MAIN(TestFrmMain)
