@@ -47,11 +47,10 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdio>
-#include <utility>
-
 #include <chrono>
+#include <cstdio>
 #include <thread>
+#include <utility>
 
 namespace tellora {
 
