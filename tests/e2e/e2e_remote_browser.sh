@@ -4,8 +4,9 @@
 # Starts Tellora with --remote on 127.0.0.1 and the frame meter, then headless Chromium
 # through chromedriver (WebDriver, spoken with curl): the phone page is opened, the code
 # typed, Start pressed; the prompter must run (the frame meter says running=1) and the
-# page's status must change. Also prints how long a change made through the API takes to
-# show on the page. Every connection stays on 127.0.0.1.
+# page's status must change; when Tellora goes and comes back, the page must reconnect by
+# itself. Also prints how long a change made through the API takes to show on the page.
+# Every connection stays on 127.0.0.1.
 set -euo pipefail
 
 E2E_TOOLS="chromium chromedriver curl"
@@ -153,4 +154,19 @@ mean=$(echo "$line" | sed -n 's/.*mean_px=\([0-9.]*\).*/\1/p')
 wd POST "/session/$session/element/$start/click" '{}' >/dev/null
 wait_js "return document.getElementById('state').textContent" '"Stopped"' || fail "Stop from the page did not show"
 api /api/v1/status | grep -q '"running":false' || fail "the prompter did not stop"
-echo "PASS: the phone page drove the prompter"
+
+# The page comes back by itself after the connection drops: Tellora goes away and
+# returns on the same address.
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+wait_js "return document.getElementById('connection').textContent" '"Reconnecting..."' \
+    || fail "the page did not notice that the connection had gone"
+port=${address##*:}
+port=${port%/}
+E2E_LOG=program2.log TELLORA_REMOTE_TOKEN=$code start_program --remote "127.0.0.1:$port" "$script"
+[[ -n $window ]] || fail "Tellora did not start again"
+wait_js "return document.getElementById('connection').textContent" '"Connected"' \
+    || fail "the page did not reconnect by itself"
+[[ $(js "return document.getElementById('state').textContent") == '"Stopped"' ]] || fail "no status after reconnecting"
+echo "PASS: the phone page drove the prompter and reconnected by itself"
