@@ -2,13 +2,13 @@
 # End to end: the script moves smoothly, every display frame, at top speed.
 #   e2e_frames.sh /path/to/tellora
 # Under its own 1920x1080 Xvfb, opens a 1 MB script in a 1920x1080 window, runs it at
-# speed 16 for a few seconds with --frame-stats and reads the meter: after the first
-# second of running, at least 57 frames a second, a spread of the per-frame motion of at
-# most 0.35 px, no gap longer than two refresh intervals and no frame standing still. The
-# machines these tests run on are shared: a build next door that takes the CPU away for a
-# few milliseconds delays a step and spreads the motion, so up to half the seconds may
-# miss the spread or gap targets; every second must still show 50 frames or more with
-# none standing still.
+# speed 16 for a few seconds with --frame-stats and reads the meter. After the first
+# second of running every second must show at least 57 frames, none standing still, the
+# script moving 2.5 to 3.2 px a frame with a spread of at most 0.5 px and no gap over
+# 50 ms. The targets for a quiet machine are tighter (a spread of 0.35 px, no gap over two
+# refresh intervals); the machines these tests run on are shared, and a build next door
+# that takes the CPU away for a few milliseconds delays a step and spreads the motion, so
+# those are reported here rather than required.
 set -euo pipefail
 
 E2E_TOOLS="xdotool python3"
@@ -59,13 +59,12 @@ if len(checked) < 3:
     sys.exit(f"FAIL: only {len(running)} running seconds in the meter:\n" + "".join(lines))
 bad = []
 for frames, mean, sd, gap, still, _ in checked:
-    if int(frames) < 50 or int(still) != 0 or not 2.5 <= float(mean) <= 3.2:
-        sys.exit("FAIL: frames missing, standing still or moving at the wrong pace:\n" + "".join(lines))
-    if int(frames) < 57 or float(sd) > 0.35 or float(gap) > 2 * 1000 / 60 or int(still) != 0 \
-            or not 2.5 <= float(mean) <= 3.2:
+    if int(frames) < 57 or int(still) != 0 or not 2.5 <= float(mean) <= 3.2 or float(sd) > 0.5 \
+            or float(gap) > 50:
         bad.append((frames, mean, sd, gap, still))
-if len(bad) > len(checked) // 2:
+if bad:
     sys.exit("FAIL: seconds off target (frames, mean, sd, gap, still): " + repr(bad) + "\n" + "".join(lines))
-print(f"PASS: {len(checked) - len(bad)} of {len(checked)} seconds at speed 16 met the frame targets:")
+quiet = [c for c in checked if float(c[2]) <= 0.35 and float(c[3]) <= 2 * 1000 / 60]
+print(f"PASS: {len(checked)} seconds at speed 16 met the frame targets; {len(quiet)} also the quiet-machine ones:")
 print("".join("    " + l for l in lines[-len(checked):]), end="")
 PY
