@@ -41,13 +41,6 @@ ScriptFileKind scriptFileKind(QStringView fileName)
     return ScriptFileKind::Unsupported;
 }
 
-bool isFormattedKind(ScriptFileKind kind)
-{
-    return kind == ScriptFileKind::OfficeDocument || kind == ScriptFileKind::OpenDocument
-        || kind == ScriptFileKind::Markdown || kind == ScriptFileKind::Html
-        || kind == ScriptFileKind::RichText;
-}
-
 SaveFileKind saveFileKind(QStringView fileName)
 {
     if (lastThreeLowered(fileName) == u"txt")

@@ -19,9 +19,6 @@ enum class ScriptFileKind {
     Unsupported,
 };
 
-// True for the kinds read with their formatting.
-bool isFormattedKind(ScriptFileKind kind);
-
 // What Save writes: the text rule of old (last three characters "txt"), or a formatted
 // document by its ending after the last dot.
 enum class SaveFileKind { Text, OpenDocument, Html, Unsupported };

@@ -272,7 +272,10 @@ void readNumbering(SafeXml &xml, Numbering &numbering)
     while (xml.nextChild()) {
         if (xml.name() == u"abstractNum") {
             const QString id = xml.attribute(u"abstractNumId").toString();
+            // A level the list does not define counts by itself, like "%2." for the second.
             AbstractList levels;
+            for (int level = 0; level < kLevels; ++level)
+                levels[size_t(level)].text = u'%' + QString::number(level + 1) + u'.';
             while (xml.nextChild()) {
                 bool ok = false;
                 const int level = xml.attribute(u"ilvl").toInt(&ok);
@@ -281,7 +284,6 @@ void readNumbering(SafeXml &xml, Numbering &numbering)
                     continue;
                 }
                 ListLevel &style = levels[size_t(level)];
-                style.text = QStringLiteral("%") + QString::number(level + 1) + u'.';
                 while (xml.nextChild()) {
                     const QStringView val = xml.attribute(u"val");
                     if (xml.name() == u"numFmt")

@@ -28,26 +28,6 @@ QString TextParagraph::plainText() const
     return text;
 }
 
-QString FormattedText::plainText() const
-{
-    QString text;
-    for (size_t i = 0; i < paragraphs.size(); ++i) {
-        if (i > 0)
-            text += u'\n';
-        text += paragraphs[i].plainText();
-    }
-    return text;
-}
-
-qsizetype FormattedText::characterCount() const
-{
-    qsizetype count = 0;
-    for (const TextParagraph &paragraph : paragraphs)
-        for (const TextRun &run : paragraph.runs)
-            count += run.text.size();
-    return count;
-}
-
 double sizeStepRatio(int step)
 {
     const int clamped = std::clamp(step, kSmallestSizeStep, kLargestSizeStep);

@@ -32,9 +32,6 @@ struct TextParagraph {
 
 struct FormattedText {
     std::vector<TextParagraph> paragraphs;
-
-    QString plainText() const; // paragraphs joined by LF
-    qsizetype characterCount() const;
 };
 
 // The steps a size may take, as ratios to the body size; the step of a run is the one

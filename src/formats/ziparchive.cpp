@@ -51,11 +51,6 @@ ZipArchive::~ZipArchive()
     m_zip.reset();
 }
 
-bool ZipArchive::contains(const QString &name) const
-{
-    return m_status == Status::Ok && m_zip->setCurrentFile(name, QuaZip::csSensitive);
-}
-
 std::optional<QByteArray> ZipArchive::read(const QString &name)
 {
     m_lastStatus = m_status;

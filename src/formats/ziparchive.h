@@ -40,7 +40,6 @@ public:
     // Ok once the directory has been read and its declared sizes are within the limit.
     Status status() const { return m_status; }
 
-    bool contains(const QString &name) const;
     // The entry's bytes; nullopt with the reason in lastStatus().
     std::optional<QByteArray> read(const QString &name);
     Status lastStatus() const { return m_lastStatus; }

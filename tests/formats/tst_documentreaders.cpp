@@ -74,9 +74,9 @@ void TstDocumentReaders::keptRunByRun_data()
     // Word's "List Bullet 2" is a list of its own at the first level, set in by its
     // indent alone (page layout, not kept), so no tab comes before its bullet.
     QTest::newRow("docx: lists") << "lists.docx"
-                                 << QStringList {"L[]\u2022 Bullet one", "L[]\u2022 Bullet two",
+                                 << QStringList {"L[]\u2022 Bullet one",   "L[]\u2022 Bullet two",
                                                  "L[]\u2022 Inner bullet", "L[]1. Number one",
-                                                 "L[]2. Number two"};
+                                                 "L[]\t1. Inner number",   "L[]2. Number two"};
     QTest::newRow("odt: lists") << "lists.odt"
                                 << QStringList {"L[]\u2022 Bullet one", "L[]\u2022 Bullet two",
                                                 "L[]\t\u25e6 Inner bullet", "L[]1. Number one",

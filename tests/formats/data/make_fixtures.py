@@ -96,6 +96,8 @@ def docx_lists():
     d.add_paragraph('Bullet two', style='List Bullet')
     d.add_paragraph('Inner bullet', style='List Bullet 2')
     d.add_paragraph('Number one', style='List Number')
+    inner = d.add_paragraph('Inner number', style='List Number')
+    inner._p.get_or_add_pPr().get_or_add_numPr().get_or_add_ilvl().val = 1
     d.add_paragraph('Number two', style='List Number')
     d.save('lists.docx')
 
