@@ -270,14 +270,15 @@ void BM_DoneFormatted_Tellora(benchmark::State &state)
     }
 }
 
-void BM_DoneFormatted_BareQt(benchmark::State &state)
+// Bare Qt: a copy of the formatted document shown in a QTextEdit of that width, laid out.
+void showCopyBare(benchmark::State &state, int width)
 {
     const tellora::LoadedDocument loaded = tellora::formattedDocumentFromBytes(
         inputs(state.range(0)).docx, ScriptFileKind::OfficeDocument, QStringLiteral("x"));
     QTextEdit edit;
     edit.setLineWrapMode(QTextEdit::FixedPixelWidth);
-    edit.setLineWrapColumnOrWidth(600);
-    edit.resize(600, 400);
+    edit.setLineWrapColumnOrWidth(width);
+    edit.resize(width, 400);
     QTextDocument *previous = nullptr; // the edit's own first document is its to delete
     for (auto _ : state) {
         QTextDocument *copy = loaded.document->clone(&edit);
@@ -288,9 +289,13 @@ void BM_DoneFormatted_BareQt(benchmark::State &state)
     }
 }
 
+// rtDoc's width in the Done case; the editing box's designed width (6855 twips).
+void BM_DoneFormatted_BareQt(benchmark::State &state) { showCopyBare(state, 600); }
+void BM_EditFormatted_BareQt(benchmark::State &state) { showCopyBare(state, 457); }
+
 // Opening Edit Text on a formatted script: its copy into the editing box without the
-// script's colour, beside bare Qt's copy of the same document into a QTextEdit (the
-// same bare case as Done's).
+// script's colour, beside bare Qt's copy of the same document into a QTextEdit as wide
+// as the editing box.
 void BM_EditFormatted_Tellora(benchmark::State &state)
 {
     tellora::LoadedDocument loaded = tellora::formattedDocumentFromBytes(
@@ -327,6 +332,7 @@ BENCHMARK(BM_ReadRtf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2
 BENCHMARK(BM_DoneFormatted_Tellora)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_EditFormatted_Tellora)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_DoneFormatted_BareQt)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_EditFormatted_BareQt)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 

@@ -59,8 +59,8 @@ read_md_1MB                  bench_formats    BM_ReadMarkdown/1/min_time:2.000  
 read_md_10MB                 bench_formats    BM_ReadMarkdown/10/min_time:2.000                      BM_SetHtml/10/min_time:2.000
 done_formatted_1MB           bench_formats    BM_DoneFormatted_Tellora/1/min_time:2.000              BM_DoneFormatted_BareQt/1/min_time:2.000
 done_formatted_10MB          bench_formats    BM_DoneFormatted_Tellora/10/min_time:2.000             BM_DoneFormatted_BareQt/10/min_time:2.000
-edit_formatted_1MB           bench_formats    BM_EditFormatted_Tellora/1/min_time:2.000              BM_DoneFormatted_BareQt/1/min_time:2.000
-edit_formatted_10MB          bench_formats    BM_EditFormatted_Tellora/10/min_time:2.000             BM_DoneFormatted_BareQt/10/min_time:2.000
+edit_formatted_1MB           bench_formats    BM_EditFormatted_Tellora/1/min_time:2.000              BM_EditFormatted_BareQt/1/min_time:2.000
+edit_formatted_10MB          bench_formats    BM_EditFormatted_Tellora/10/min_time:2.000             BM_EditFormatted_BareQt/10/min_time:2.000
 EOF
 )
 

@@ -200,7 +200,7 @@ void FrmEditText::Form_Load()
             // that Done or a formatted save does not lose it; the script's own colour is
             // left out, the editing box shows text in its usual colour.
             std::unique_ptr<QTextDocument> content(rtDoc->document()->clone());
-            takeScriptColourOff(*content, scriptColour);
+            takeScriptColourOff(*content, scriptColour, rtBody->palette().color(QPalette::Text));
             content->setUndoRedoEnabled(true); // a fresh history for the editing box
             rtBody->SetFormattedText(std::move(content));
         } else {

@@ -217,35 +217,6 @@ private:
     bool m_afterFrame = false;
 };
 
-// Calls `change` on the format of every fragment and sets what it returns. The changes
-// are gathered first: setting a format may merge fragments under an iterator.
-template<typename Change> void changeFragments(QTextDocument &document, Change change)
-{
-    struct Pending {
-        int position, length;
-        QTextCharFormat format;
-    };
-    std::vector<Pending> pending;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            QTextCharFormat format = fragment.charFormat();
-            if (change(format))
-                pending.push_back({fragment.position(), fragment.length(), format});
-        }
-    }
-    if (pending.empty())
-        return;
-    QTextCursor cursor(&document);
-    cursor.beginEditBlock();
-    for (const Pending &piece : pending) {
-        cursor.setPosition(piece.position);
-        cursor.setPosition(piece.position + piece.length, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(piece.format);
-    }
-    cursor.endEditBlock();
-}
-
 } // namespace
 
 bool keepsOwnColour(quint32 rgb)
@@ -308,30 +279,34 @@ bool hasOwnFormatting(const QTextDocument &document, const QColor &scriptColour)
     return false;
 }
 
-void giveScriptColour(QTextDocument &document, const QColor &colour)
+namespace {
+
+// Gives every fragment `colour`, but those `keep` accepts keep theirs. One merge over the
+// whole text, then the kept colours back: far cheaper than a change per fragment, as a
+// script has many formatted fragments but few coloured ones (perf showed the per-change
+// splitting on top).
+template<typename Keep> void recolourAllBut(QTextDocument &document, const QColor &colour, Keep keep)
 {
-    // One merge over the whole text, then the own colours back: far cheaper than a change
-    // per fragment, as a script has many formatted fragments but few coloured ones.
-    struct Own {
+    struct Kept {
         int position, length;
         QBrush foreground;
     };
-    std::vector<Own> own;
+    std::vector<Kept> kept;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
-            if (format.hasProperty(kOwnColourProperty))
-                own.push_back({fragment.position(), fragment.length(), format.foreground()});
+            if (keep(format))
+                kept.push_back({fragment.position(), fragment.length(), format.foreground()});
         }
     }
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
-    QTextCharFormat script;
-    script.setForeground(colour);
-    cursor.mergeCharFormat(script);
-    for (const Own &piece : own) {
+    QTextCharFormat all;
+    all.setForeground(colour);
+    cursor.mergeCharFormat(all);
+    for (const Kept &piece : kept) {
         QTextCharFormat back;
         back.setForeground(piece.foreground);
         cursor.setPosition(piece.position);
@@ -341,14 +316,20 @@ void giveScriptColour(QTextDocument &document, const QColor &colour)
     cursor.endEditBlock();
 }
 
-void takeScriptColourOff(QTextDocument &document, const QColor &colour)
+} // namespace
+
+void giveScriptColour(QTextDocument &document, const QColor &colour)
 {
-    changeFragments(document, [&](QTextCharFormat &format) {
-        if (format.hasProperty(kOwnColourProperty) || !format.hasProperty(QTextFormat::ForegroundBrush)
-            || format.foreground().color() != colour)
-            return false;
-        format.clearForeground();
-        return true;
+    recolourAllBut(document, colour,
+                   [](const QTextCharFormat &format) { return format.hasProperty(kOwnColourProperty); });
+}
+
+void takeScriptColourOff(QTextDocument &document, const QColor &scriptColour, const QColor &boxColour)
+{
+    recolourAllBut(document, boxColour, [&](const QTextCharFormat &format) {
+        return format.hasProperty(kOwnColourProperty)
+            || (format.hasProperty(QTextFormat::ForegroundBrush)
+                && format.foreground().color() != scriptColour);
     });
 }
 

@@ -52,8 +52,8 @@ bool hasOwnFormatting(const QTextDocument &document, const QColor &scriptColour)
 // Gives the script's colour to every character whose colour is not its own.
 void giveScriptColour(QTextDocument &document, const QColor &colour);
 
-// Takes the script's colour off again (the editing box shows text in its own colours);
-// characters of another colour, like marked stretches, keep it.
-void takeScriptColourOff(QTextDocument &document, const QColor &colour);
+// Gives the script's colour back to the editing box's text colour (the box shows text in
+// its own colours); characters of another colour, like marked stretches, keep it.
+void takeScriptColourOff(QTextDocument &document, const QColor &scriptColour, const QColor &boxColour);
 
 } // namespace tellora

@@ -737,7 +737,7 @@ void TstFrmEditText::formattedScriptThroughDone()
     QVERIFY(body);
     QCOMPARE(body->Text(), f.rtDoc->Text());
     QCOMPARE(formatAt(body, 1, 0).fontWeight(), int(QFont::Bold));
-    QVERIFY(!formatAt(body, 0, 0).hasProperty(QTextFormat::ForegroundBrush));
+    QCOMPARE(formatAt(body, 0, 0).foreground().color(), body->palette().color(QPalette::Text));
     QCOMPARE(formatAt(body, 1, 26).foreground().color(), QColor(0xff, 0, 0));
 }
 

@@ -212,8 +212,12 @@ void TstScriptDocument::scriptColour()
     ++second;
     QCOMPARE(second.fragment().charFormat().foreground().color(), QColor(Qt::red));
 
-    tellora::takeScriptColourOff(*document, script);
-    QVERIFY(!document->begin().begin().fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush));
+    // Back to the editing box's colour; the text's own colour stays.
+    tellora::takeScriptColourOff(*document, script, QColor(Qt::black));
+    QCOMPARE(document->begin().begin().fragment().charFormat().foreground().color(), QColor(Qt::black));
+    second = document->begin().begin();
+    ++second;
+    QCOMPARE(second.fragment().charFormat().foreground().color(), QColor(Qt::red));
 
     QTextDocument plainScript;
     plainScript.setPlainText(QStringLiteral("only the script colour"));
