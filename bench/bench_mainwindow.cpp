@@ -156,9 +156,11 @@ void BM_BareQt_CloneIntoSecondEditor(benchmark::State &state)
 }
 
 // A script file of about `bytes` bytes of prose in lines of about 60 characters.
-QString scriptFile(const QTemporaryDir &dir, qint64 bytes)
+// Lines of about 60 characters, or (paragraph) one line without a break.
+QString scriptFile(const QTemporaryDir &dir, qint64 bytes, bool paragraph = false)
 {
-    const QString path = dir.filePath(QStringLiteral("script-%1.txt").arg(bytes));
+    const QString path
+        = dir.filePath(QStringLiteral("script-%1%2.txt").arg(bytes).arg(paragraph ? "-paragraph" : ""));
     QFile file(path);
     if (file.exists())
         return path;
@@ -181,7 +183,7 @@ QTemporaryDir &scratch()
 // drawn, beside a bare QTextEdit of the same size reading and showing the same file.
 void BM_OpenScriptInShownWindow(benchmark::State &state)
 {
-    const QString path = scriptFile(scratch(), state.range(0));
+    const QString path = scriptFile(scratch(), state.range(0), state.range(1) != 0);
     FixedClock clock;
     for (auto _ : state) {
         state.PauseTiming();
@@ -199,7 +201,7 @@ void BM_OpenScriptInShownWindow(benchmark::State &state)
 
 void BM_BareQt_OpenScriptInShownEdit(benchmark::State &state)
 {
-    const QString path = scriptFile(scratch(), state.range(0));
+    const QString path = scriptFile(scratch(), state.range(0), state.range(1) != 0);
     FixedClock clock;
     int width = 0;
     int height = 0;
@@ -239,8 +241,20 @@ void BM_BareQt_OpenScriptInShownEdit(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_OpenScriptInShownWindow)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareQt_OpenScriptInShownEdit)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Second argument 1: the script is one paragraph without a line break.
+BENCHMARK(BM_OpenScriptInShownWindow)
+    ->Args({10 << 20, 0})
+    ->Args({250 << 10, 1})
+    ->Args({500 << 10, 1})
+    ->Args({2 << 20, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_BareQt_OpenScriptInShownEdit)
+    ->Args({10 << 20, 0})
+    ->Args({250 << 10, 1})
+    ->Args({500 << 10, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_EnterMarking_FirstTime)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareQt_CloneIntoSecondEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ArrangeControls_SameWidth)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,8 @@
 #include "core/documentmeasure.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tellora {
 
 float documentHeightFor(float lineHeight, qint32 lastLine, float viewportHeight)
@@ -13,6 +16,13 @@ float documentHeightFor(float lineHeight, qint32 lastLine, float viewportHeight)
     if (extent > viewportHeight)
         return viewportHeight + extent;
     return viewportHeight; // static
+}
+
+double largestFittingFontSize(float viewportHeight)
+{
+    constexpr double kTwipsPerPoint = 20;
+    constexpr double kLineToEm = 1.3;
+    return std::max(1.0, std::floor(double(viewportHeight) / kTwipsPerPoint / kLineToEm));
 }
 
 } // namespace tellora

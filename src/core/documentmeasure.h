@@ -9,4 +9,8 @@ namespace tellora {
 // last character, viewportHeight H. Returns H (a static document) or H + extent.
 float documentHeightFor(float lineHeight, qint32 lastLine, float viewportHeight);
 
+// The largest font size (points) whose lines still fit a viewport of viewportHeight
+// twips: a line is about 1.3 em high and a point is 20 twips. At least 1 point.
+double largestFittingFontSize(float viewportHeight);
+
 } // namespace tellora

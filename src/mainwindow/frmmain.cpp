@@ -350,6 +350,8 @@ void FrmMain::applyLayout(bool complete, const MainLayout &g, const ReadingPlace
         return; // too short: the prompter area keeps the last complete layout
     place(m_ui.picBack, g.picBack);
     m_ui.rtDoc->SetWidth(g.picBack.width);
+    // A line taller than the prompter area would leave nothing to read.
+    m_ui.rtDoc->SetDisplaySizeLimit(largestFittingFontSize(g.picBack.height));
     SizeDocument();
     place(m_ui.picMove, g.picMove);
     SetBackColor(m_ui.picMove, g.handleColour);

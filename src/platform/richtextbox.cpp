@@ -452,7 +452,8 @@ void RichTextBox::SetFont(const BoxFont &font)
     const QString family = QFontDatabase::hasFamily(font.name) ? font.name : fallbackFamily();
     QFont q(family);
     q.setStyleHint(QFont::SansSerif);
-    q.setPointSizeF(font.size > 0 ? font.size : 8.25);
+    const double wanted = font.size > 0 ? font.size : 8.25;
+    q.setPointSizeF(m_sizeLimit > 0 ? std::min(wanted, m_sizeLimit) : wanted);
     q.setBold(font.bold);
     q.setItalic(font.italic);
     q.setUnderline(font.underline);
@@ -462,6 +463,17 @@ void RichTextBox::SetFont(const BoxFont &font)
     // both must agree.
     setFont(q);
     applyFontToDocument();
+}
+
+void RichTextBox::SetDisplaySizeLimit(double points)
+{
+    const double wanted = m_font.size > 0 ? m_font.size : 8.25;
+    const auto shown = [wanted](double limit) { return limit > 0 ? std::min(wanted, limit) : wanted; };
+    const bool changes = shown(points) != shown(m_sizeLimit);
+    m_sizeLimit = points;
+    // Only a size beyond the limit is laid out again; an ordinary one stays as it is.
+    if (changes)
+        SetFont(m_font);
 }
 
 void RichTextBox::applyFontToDocument()

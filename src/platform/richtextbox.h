@@ -110,6 +110,10 @@ public:
 
     BoxFont Font() const;
     void SetFont(const BoxFont &font);
+    // The most points the text is shown at (0: no limit); Font() keeps the size asked
+    // for, so a hand-written size that would not fit is shown smaller but not lost.
+    void SetDisplaySizeLimit(double points);
+    double DisplaySize() const { return m_qtFont.pointSizeF(); }
     // The face actually used (a fallback when the named one does not exist).
     QFont qtFont() const;
 
@@ -194,6 +198,7 @@ private:
     bool m_geometrySet = false;
     bool m_paintedElsewhere = false;
     QFont m_qtFont;
+    double m_sizeLimit = 0;
 };
 
 } // namespace tellora

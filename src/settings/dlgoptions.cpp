@@ -8,6 +8,7 @@
 #include "settings/dialogchoosers.h"
 #include "settings/previewbox.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -28,6 +29,7 @@ constexpr Place kPicPreview {510, 1380, 4365, 75};
 constexpr Place kCmdFont {480, 2730, 1365, 405};
 constexpr Place kCmdBackColor {1980, 2730, 1395, 405};
 constexpr Place kCmdLineColor {3510, 2730, 1365, 405};
+constexpr Place kLblSizeNote {480, 3165, 4395, 435};
 constexpr Place kCmdOk {1305, 3630, 1245, 435};
 constexpr Place kCmdCancel {2805, 3630, 1245, 435};
 
@@ -64,6 +66,13 @@ DlgOptions::DlgOptions(QWidget *owner)
     m_picPreview->setObjectName(QStringLiteral("picPreview"));
     place(m_picPreview, kPicPreview);
     m_picPreview->raise();
+
+    // Said only when the script's size is larger than the prompter area can show.
+    m_lblSizeNote = new QLabel(this);
+    m_lblSizeNote->setObjectName(QStringLiteral("lblSizeNote"));
+    m_lblSizeNote->setWordWrap(true);
+    place(m_lblSizeNote, kLblSizeNote);
+    m_lblSizeNote->hide();
 
     QPushButton *cmdFont = makeButton(tr("Font"), "cmdFont", kCmdFont, this);
     QPushButton *cmdBackColor = makeButton(tr("Back Color"), "cmdBackColor", kCmdBackColor, this);
@@ -117,6 +126,7 @@ void DlgOptions::Form_Load()
 {
     if (rtfMain) {
         m_txtPreview->SetFont(rtfMain->Font());
+        showSizeNote(rtfMain->Font().size, rtfMain->DisplaySize());
         m_txtPreview->SetBackColor(rtfMain->BackColor());
         const QString tag = rtfMain->Tag();
         if (!tag.isEmpty()) {
@@ -136,6 +146,19 @@ void DlgOptions::cmdFont_Click()
         m_txtPreview->SetFont(chosen->font);
         m_txtPreview->SetForeColor(chosen->colour);
     }
+}
+
+void DlgOptions::showSizeNote(double chosen, double shown)
+{
+    if (shown >= chosen) {
+        m_lblSizeNote->hide();
+        return;
+    }
+    m_lblSizeNote->setText(tr("The script is shown at %1 points: at %2 points a line would be taller than "
+                              "the prompter area.")
+                               .arg(shown)
+                               .arg(chosen));
+    m_lblSizeNote->show();
 }
 
 void DlgOptions::cmdBackColor_Click()

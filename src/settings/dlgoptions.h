@@ -6,6 +6,8 @@
 
 class QPushButton;
 
+class QLabel;
+
 namespace tellora {
 
 class OptionChoosers;
@@ -43,7 +45,10 @@ private:
 
     std::unique_ptr<OptionChoosers> m_ownChoosers;
     OptionChoosers *m_choosers;
+    void showSizeNote(double chosen, double shown);
+
     PreviewBox *m_txtPreview;
+    QLabel *m_lblSizeNote = nullptr;
     QWidget *m_picPreview;
     bool m_loaded = false;
 };

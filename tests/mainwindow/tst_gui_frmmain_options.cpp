@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
@@ -61,6 +62,8 @@ private slots:
     void okAppliesStoresAndSurvivesRestart();
     void cancelAfterFirstStartWritesDecimal();
     void okRemovesMarkingColour();
+    void oversizedFontIsShownSmallerAndKept_data();
+    void oversizedFontIsShownSmallerAndKept();
 
 private:
     template<typename T> static T *control(QWidget &window, const char *name)
@@ -210,6 +213,46 @@ void TestFrmMainOptions::okAppliesStoresAndSurvivesRestart()
     QCOMPARE(restarted->openScript(path), QString());
     QVERIFY(rtDoc2->Text().startsWith(QStringLiteral("Good evening")));
     QCOMPARE(textColours(*rtDoc2), QSet<QRgb> {toQColor(choice.colour).rgb()});
+}
+
+void TestFrmMainOptions::oversizedFontIsShownSmallerAndKept_data()
+{
+    QTest::addColumn<QString>("storedSize");
+    QTest::addColumn<bool>("capped");
+    QTest::newRow("robustness: hand-written 32767 points") << QStringLiteral("32767") << true;
+    QTest::newRow("nominal: 28 points") << QStringLiteral("28") << false;
+}
+
+void TestFrmMainOptions::oversizedFontIsShownSmallerAndKept()
+{
+    QFETCH(QString, storedSize);
+    QFETCH(bool, capped);
+    IniSettingsStore().write(QStringLiteral("General"), QStringLiteral("FontSize"), storedSize);
+
+    std::unique_ptr<FrmMain> window = startWindow();
+    auto *rtDoc = control<RichTextBox>(*window, "rtDoc");
+    QCOMPARE(rtDoc->Font().size, storedSize.toDouble());
+    // Every line fits the prompter area, so the script can be read.
+    QVERIFY2(window->lineHeight() < window->viewportHeight(),
+             qPrintable(QStringLiteral("%1 >= %2").arg(window->lineHeight()).arg(window->viewportHeight())));
+    QCOMPARE(rtDoc->DisplaySize() < storedSize.toDouble(), capped);
+
+    // Options says so; closing it keeps the size the user wrote.
+    bool noted = false;
+    QString note;
+    QTimer::singleShot(0, this, [&] {
+        if (auto *dialog = qobject_cast<DlgOptions *>(QApplication::activeModalWidget())) {
+            if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("lblSizeNote"))) {
+                noted = label->isVisible();
+                note = label->text();
+            }
+        }
+    });
+    QVERIFY(runOptions(*window, {"cmdCancel"}));
+    QCOMPARE(noted, capped);
+    if (capped)
+        QVERIFY2(note.contains(storedSize), qPrintable(note));
+    QCOMPARE(stored("FontSize"), storedSize);
 }
 
 void TestFrmMainOptions::cancelAfterFirstStartWritesDecimal()
