@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
@@ -108,14 +109,42 @@ FrmOutput::State FrmOutput::currentState() const
     return state;
 }
 
+// A frame in which only the position changed moves the pixels already shown (the window
+// system copies them) and paints just the rows that come into view and the reading line,
+// whose translucent band lies over moving text.
 int FrmOutput::frame()
 {
     if (!isVisible())
         return 0;
     const State state = currentState();
-    if (m_stale || !(state == m_painted))
+    const Placement placement = place(state);
+    if (!m_stale && m_hasContent && state == m_shownState)
+        return placement.topPx;
+    State onlyMoved = m_shownState;
+    onlyMoved.top = state.top;
+    const int dy = placement.topPx - m_shownTopPx;
+    const bool scrolls = !m_stale && m_hasContent && onlyMoved == state && state.devicePixelRatio == 1
+        && placement.layout == m_drawn && std::abs(dy) < height() / 2;
+    m_shownState = state;
+    m_shownTopPx = placement.topPx;
+    if (scrolls) {
+        const int moved = flipsVertically(m_look.mirror) ? -dy : dy;
+        scroll(0, moved);
+        // The band stays where it is: its place shows moved text now, and the band moved along.
+        if (m_look.readingLine) {
+            const QRect band = bandRect(placement.geometry);
+            update(QRegion(band) | QRegion(band.translated(0, moved)));
+        }
+    } else {
         update();
-    return place(state).topPx;
+    }
+    return placement.topPx;
+}
+
+QRect FrmOutput::bandRect(const OutputFrame &geometry) const
+{
+    const QRect line(0, int(std::floor(geometry.lineTop)), width(), int(std::ceil(geometry.lineHeight)) + 2);
+    return mirrored(line, rect(), m_look.mirror);
 }
 
 void FrmOutput::watchScript(QTextDocument *document)
@@ -193,9 +222,16 @@ FrmOutput::Placement FrmOutput::place(const State &state)
     return placement;
 }
 
-void FrmOutput::paintEvent(QPaintEvent *)
+void FrmOutput::paintEvent(QPaintEvent *event)
 {
-    const State state = currentState();
+    // A part of the window is painted as the pixels around it show; the whole as it is now.
+    if (!m_hasContent || event->rect() == rect()) {
+        m_shownState = currentState();
+        m_hasContent = true;
+    } else {
+        ++m_shown.partial;
+    }
+    const State &state = m_shownState;
     const Placement placement = place(state);
     const OutputFrame &geometry = placement.geometry;
     const qreal ratio = state.devicePixelRatio;
@@ -227,7 +263,7 @@ void FrmOutput::paintEvent(QPaintEvent *)
     }
 
     m_drawn = placement.layout;
-    m_painted = state;
+    m_shownTopPx = placement.topPx;
     m_stale = false;
     ++m_shown.frames;
     m_shown.operatorTop = state.top;

@@ -38,6 +38,7 @@ public:
     // What the last painted frame showed, for tests.
     struct Shown {
         qint64 frames = 0; // frames painted so far
+        qint64 partial = 0; // of them, frames that painted only what came into view
         double operatorTop = 0; // the operator's document top the frame followed
         double anchor = 0; // the script's point on the reading line, in the operator's layout
         double documentTop = 0; // output pixels: the drawn layout's top on the screen
@@ -80,11 +81,15 @@ private:
     const QTextDocument *layoutFor(const State &state, const OutputFrame &frame);
     double anchorIn(const QTextDocument &layout, const State &state) const;
     void watchScript(QTextDocument *document);
+    QRect bandRect(const OutputFrame &geometry) const; // logical pixels, on the screen as flipped
 
     const OutputSource &m_source;
     std::unique_ptr<ScriptRenderer> m_renderer;
     OutputSettings m_look;
-    State m_painted;
+    // What the window's pixels show (after the scrolls of the frames since its last paint).
+    State m_shownState;
+    int m_shownTopPx = 0;
+    bool m_hasContent = false;
     bool m_stale = true;
     Shown m_shown;
     std::function<void(QKeyEvent *)> m_keyHandler;

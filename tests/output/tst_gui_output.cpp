@@ -118,6 +118,8 @@ private slots:
     void inStepWhileRunning_data();
     void inStepWhileRunning();
     void ownLayoutOnlyWhenTheWrapDiffers();
+    void movedFramesShowWhatAFullPaintShows_data();
+    void movedFramesShowWhatAFullPaintShows();
     void keysActAsInTheMainWindow();
     void screenRemovedWhileOpen_data();
     void screenRemovedWhileOpen();
@@ -338,6 +340,44 @@ void TestGuiOutput::ownLayoutOnlyWhenTheWrapDiffers()
     output().setSettings(settings);
     paintOutput();
     QCOMPARE(outputWindow()->drawnDocument(), rtDoc->document());
+}
+
+void TestGuiOutput::movedFramesShowWhatAFullPaintShows_data()
+{
+    QTest::addColumn<int>("mirror");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("plain") << int(MirrorMode::None) << 1.0;
+    QTest::newRow("upside down, its own layout") << int(MirrorMode::Vertical) << 1.7;
+}
+
+// Frames that only move the text copy the pixels shown and paint what comes into view and
+// the reading line: the window then holds what painting it all would give.
+void TestGuiOutput::movedFramesShowWhatAFullPaintShows()
+{
+    QFETCH(int, mirror);
+    QFETCH(double, scale);
+    requireControl<RichTextBox>(*m_window, "rtDoc")->SetText(longScript(300));
+    m_window->ArrangeControls();
+    requireControl<Slider>(*m_window, "sldSpeed")->SetValue(16);
+    OutputSettings settings = output().settings();
+    settings.mirror = MirrorMode(mirror);
+    settings.textScale = scale;
+    output().setSettings(settings);
+    QVERIFY(output().open().isEmpty());
+    QCoreApplication::processEvents();
+
+    m_window->RunCommand(QStringLiteral("Start"));
+    ScriptSurface *surface = m_window->surface();
+    const qint64 partialBefore = outputWindow()->shown().partial;
+    for (int frame = 0; frame < 60; ++frame) {
+        m_clock.ms += 17;
+        emit surface->frameClock()->frame();
+        QCoreApplication::processEvents(); // the windows paint as they would
+    }
+    QVERIFY(outputWindow()->shown().partial - partialBefore > 30);
+    const QImage shown = outputWindow()->screen()->grabWindow(outputWindow()->winId()).toImage();
+    const QImage full = outputWindow()->grab().toImage();
+    QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), full.convertToFormat(QImage::Format_RGB32));
 }
 
 void TestGuiOutput::keysActAsInTheMainWindow()
