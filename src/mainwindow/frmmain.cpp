@@ -30,6 +30,7 @@
 #include "remote/remotecontrol.h"
 #include "settings/appearanceapply.h"
 #include "settings/dlgoptions.h"
+#include "settings/readablescript.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -183,6 +184,7 @@ void FrmMain::InitMain()
         = [this] { return m_clock == &m_steadyClock ? m_steadyClock.preciseMs() : double(m_clock->now()); };
     m_surface = new ScriptSurface(m_ui.rtDoc, m_ui.picLine, m_ui.picBack, std::move(frameTime));
     m_ui.rtDoc->setPaintedElsewhere(true);
+    new ReadableScript(*m_ui.rtDoc);
     connect(m_surface, &ScriptSurface::frameDue, this, [this] {
         if (running())
             timTick_Timer();

@@ -6,6 +6,7 @@
 #include "platform/systemcolours.h"
 #include "session/sessiondata.h"
 #include "settings/conversions.h"
+#include "settings/readablescript.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -91,6 +92,10 @@ void captureScript(const RichTextBox &doc, SessionData &session)
     session.alignments.clear();
     session.colours.clear();
     const QColor text = scriptColour(doc);
+    // Shown in black or white only because the chosen colour is unreadable here: not a
+    // colour of the script's own, it is worked out again at the next start.
+    const QColor substitute
+        = toQColor(ReadableScript::shownScriptColour(toInt32(doc.Tag()).value_or(0), doc.BackColor()));
     const QTextDocument *document = doc.document();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const Alignment alignment = alignmentOf(block.blockFormat().alignment());
@@ -117,7 +122,8 @@ void captureScript(const RichTextBox &doc, SessionData &session)
             if (style.bold || style.italic || style.underline || style.strike || style.sizeStep != 0
                 || style.colour)
                 appendRun(session.styles, style);
-            if (!ownColour && format.hasProperty(QTextFormat::ForegroundBrush) && colour != text)
+            if (!ownColour && format.hasProperty(QTextFormat::ForegroundBrush) && colour != text
+                && colour != substitute)
                 appendRun(session.colours,
                           SessionData::ColourRun {start, fragment.length(), fromQColor(colour)});
         }

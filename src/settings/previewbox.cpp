@@ -2,8 +2,10 @@
 
 #include "core/colourvalue.h"
 #include "platform/systemcolours.h"
+#include "settings/readablescript.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPalette>
 
 namespace tellora {
@@ -31,6 +33,11 @@ PreviewBox::PreviewBox(QWidget *parent)
 {
     m_font.name = QPlainTextEdit::font().family();
     m_font.size = QPlainTextEdit::font().pointSizeF();
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("lblContrastNote"));
+    m_note->setWordWrap(true);
+    m_note->setAutoFillBackground(true);
+    m_note->hide();
     showColours();
 }
 
@@ -61,10 +68,38 @@ void PreviewBox::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+bool PreviewBox::showsSubstitute() const
+{
+    return ReadableScript::shownScriptColour(m_foreColor, m_backColor) != m_foreColor;
+}
+
+void PreviewBox::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    placeNote();
+}
+
+void PreviewBox::placeNote()
+{
+    const QRect inside = viewport()->geometry();
+    const int height = m_note->heightForWidth(inside.width());
+    m_note->setGeometry(inside.left(), inside.bottom() + 1 - height, inside.width(), height);
+}
+
 void PreviewBox::showColours()
 {
+    const qint32 shown = ReadableScript::shownScriptColour(m_foreColor, m_backColor);
+    if (shown != m_foreColor) {
+        m_note->setText(tr("The chosen text colour is hard to read on this background; the script is "
+                           "shown in %1 instead.")
+                            .arg(shown == 0 ? tr("black") : tr("white")));
+        m_note->show();
+        placeNote();
+    } else {
+        m_note->hide();
+    }
     QPalette colours = palette();
-    colours.setColor(QPalette::Text, toQColor(m_foreColor));
+    colours.setColor(QPalette::Text, toQColor(shown));
     colours.setColor(QPalette::Base, toQColor(m_backColor));
     setPalette(colours);
 }

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QPlainTextEdit>
 
+class QLabel;
+
 namespace tellora {
 
 // The face Qt draws for a box font; a name the system lacks falls back to a similar face.
@@ -24,17 +26,24 @@ public:
     void SetForeColor(qint32 colour);
     qint32 BackColor() const { return m_backColor; }
     void SetBackColor(qint32 colour);
+    // The script would be hard to read in the chosen colours: the sample shows the black
+    // or white the prompter uses instead, and a note inside the preview says so.
+    bool showsSubstitute() const;
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
+
     // Enter belongs to the dialog (its OK), not to a new line in the sample text.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showColours();
+    void placeNote();
 
     BoxFont m_font;
     qint32 m_foreColor;
     qint32 m_backColor;
+    QLabel *m_note;
 };
 
 } // namespace tellora
