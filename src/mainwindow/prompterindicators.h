@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+
+class QToolButton;
 
 namespace tellora {
 
@@ -23,6 +26,7 @@ private:
     void showSpeed();
 
     FrmMain &m_window;
+    QPointer<QToolButton> m_start;
 };
 
 } // namespace tellora

@@ -108,7 +108,10 @@ void SessionKeeper::changed()
     if (m_finished)
         return;
     m_schedule.changed(m_clock.now());
-    m_timer->start(int(m_schedule.dueIn(m_clock.now()).value_or(0)));
+    // While the prompter runs this comes every step: an armed timer is left alone (when
+    // it fires it works out the due time again) so a step costs no timer restart.
+    if (!m_timer->isActive())
+        m_timer->start(int(m_schedule.dueIn(m_clock.now()).value_or(0)));
 }
 
 void SessionKeeper::saveIfDue()
