@@ -76,10 +76,10 @@ OutputPanel::OutputPanel(OutputController &controller, std::function<void()> tog
 
     auto *form = new QFormLayout;
     form->addRow(tr("&Screen:"), m_cboScreen);
-    form->addRow(tr("&Mirror:"), m_cboMirror);
+    form->addRow(tr("M&irror:"), m_cboMirror);
     form->addRow(QString(), m_chkLine);
     form->addRow(tr("&Left margin:"), m_spnLeft);
-    form->addRow(tr("R&ight margin:"), m_spnRight);
+    form->addRow(tr("Rig&ht margin:"), m_spnRight);
     form->addRow(tr("Text s&cale:"), m_spnScale);
     form->addRow(tr("When the screen &goes:"), m_cboWhenLost);
     // The form's labels name the fields for screen readers.

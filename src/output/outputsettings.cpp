@@ -66,6 +66,7 @@ OutputSettings readOutputSettings(const SettingsStore &store)
 
 void writeOutputSettings(SettingsStore &store, const OutputSettings &settings)
 {
+    const SettingsBatch batch(store); // the file is written once, not once per key
     const auto write
         = [&store](const char *name, const QString &value) { store.write(section(), key(name), value); };
     write(outputkeys::kOpen, truthText(settings.open));

@@ -38,21 +38,12 @@ for attempt in $(seq 20); do
     import -display "${DISPLAY%.*}.0" -window root -depth 8 "$work/operator.ppm"
     import -display "${DISPLAY%.*}.1" -window root -depth 8 "$work/output.ppm"
     set +e
-    python3 - "$work/operator.ppm" "$work/output.ppm" "$X" "$Y" "$WIDTH" "$HEIGHT" >"$work/check.txt" 2>&1 <<'PY'
+    python3 - "$work/operator.ppm" "$work/output.ppm" "$X" "$Y" "$WIDTH" "$HEIGHT" "$(dirname "${BASH_SOURCE[0]}")" \
+        >"$work/check.txt" 2>&1 <<'PY'
 import sys
 
-def load(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    return int(fields[1]), int(fields[2]), data[pos + 1:]
+sys.path.insert(0, sys.argv[7])
+from ppm import read_ppm as load
 
 def region(image, x0, y0, x1, y1):
     width, _, pixels = image
@@ -90,7 +81,7 @@ def difference(a, b):
             best = min(best, total / count)
     return best
 
-op_path, out_path, wx, wy, ww, wh = sys.argv[1], sys.argv[2], *map(int, sys.argv[3:])
+op_path, out_path, wx, wy, ww, wh = sys.argv[1], sys.argv[2], *map(int, sys.argv[3:7])
 operator, output = load(op_path), load(out_path)
 # The prompter area: the window's top part, above the control panel (the reading line is
 # in its middle, so the rows down to twice its height cover it).

@@ -10,9 +10,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -121,6 +124,7 @@ private slots:
     void movedFramesShowWhatAFullPaintShows_data();
     void movedFramesShowWhatAFullPaintShows();
     void keysActAsInTheMainWindow();
+    void displayPanelOpensAndSetsTheOutput();
     void screenRemovedWhileOpen_data();
     void screenRemovedWhileOpen();
     void screenOfAnotherPixelRatio();
@@ -391,6 +395,32 @@ void TestGuiOutput::keysActAsInTheMainWindow()
     QVERIFY(m_window->running());
     QTest::keyClick(outputWindow(), Qt::Key_F11);
     QVERIFY(!output().isOpen());
+}
+
+// The Display panel holds the output's button and settings; they act as the key does.
+void TestGuiOutput::displayPanelOpensAndSetsTheOutput()
+{
+    m_window->HandleKey(123, 2); // Ctrl+F12: the Display panel
+    auto *button = requireControl<QPushButton>(*m_window, "cmdOutput");
+    QVERIFY(button->isVisible());
+    button->click();
+    QVERIFY(output().isOpen());
+    QVERIFY(button->isChecked());
+    QCOMPARE(output().screen()->name(), QStringLiteral("glass"));
+
+    auto *mirror = requireControl<QComboBox>(*m_window, "cboOutputMirror");
+    mirror->setCurrentIndex(int(MirrorMode::Both));
+    emit mirror->activated(mirror->currentIndex());
+    QCOMPARE(output().settings().mirror, MirrorMode::Both);
+    auto *scale = requireControl<QDoubleSpinBox>(*m_window, "spnOutputScale");
+    scale->setValue(2);
+    QCOMPARE(output().settings().textScale, 2.0);
+    QSettings file(confPath(), QSettings::IniFormat);
+    QCOMPARE(file.value(QStringLiteral("Output/Mirror")).toString(), QStringLiteral("both"));
+
+    button->click();
+    QVERIFY(!output().isOpen());
+    QVERIFY(!button->isChecked());
 }
 
 void TestGuiOutput::screenRemovedWhileOpen_data()
