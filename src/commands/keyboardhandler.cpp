@@ -117,6 +117,13 @@ void KeyboardHandler::HandleKey(qint16 KeyCode, qint16 Shift)
     }
 }
 
+bool KeyboardHandler::hasAction(qint16 KeyCode, qint16 Shift)
+{
+    if (KeyCode == vk::kR)
+        return Shift == shiftmask::kCtrl;
+    return KeyCode != 0;
+}
+
 void KeyboardHandler::startOrStop()
 {
     m_dispatcher.RunCommand(QLatin1String(m_host.running() ? commandkeys::kStop : commandkeys::kStart));

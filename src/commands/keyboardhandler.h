@@ -15,6 +15,9 @@ public:
 
     // KeyCode and Shift as in virtualkeys.h; a code outside the map does nothing.
     void HandleKey(qint16 KeyCode, qint16 Shift);
+    // Whether the map acts on this key in this modifier state: R is a command only with
+    // Ctrl alone, and is otherwise an ordinary typed character.
+    static bool hasAction(qint16 KeyCode, qint16 Shift);
 
 private:
     void startOrStop();

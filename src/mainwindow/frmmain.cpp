@@ -505,7 +505,8 @@ void FrmMain::keyDown(QKeyEvent *event, bool fromPicBack)
     // was on before this key went down (Enter must not enter and leave in one press), and
     // only a character that is not itself a command key: Space starts, it does not also
     // drop the presenter out of full screen.
-    const bool commandKey = virtualKeyFromQt(event->key()) != 0;
+    const bool commandKey
+        = KeyboardHandler::hasAction(virtualKeyFromQt(event->key()), shiftMaskFromQt(event->modifiers()));
     if (fromPicBack && !commandKey && !event->text().isEmpty() && wasFullScreen && m_fullScreen && !m_closing)
         ToggleFullScreen(false);
 }

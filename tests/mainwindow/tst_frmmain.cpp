@@ -458,6 +458,11 @@ void TestFrmMain::keys_data()
         << back << int(Qt::Key_A) << none << true << kPlaceKept << false << false << 5 << true;
     QTest::newRow("picBack: a letter does nothing otherwise")
         << back << int(Qt::Key_A) << none << false << -1000.0f << false << false << 5 << true;
+    QTest::newRow("picBack: R is a letter like any other")
+        << back << int(Qt::Key_R) << none << true << kPlaceKept << false << false << 5 << true;
+    QTest::newRow("picBack: Ctrl+R shows the remote window and keeps full screen")
+        << back << int(Qt::Key_R) << Qt::KeyboardModifiers(Qt::ControlModifier) << true << -1000.0f << false
+        << true << 5 << true;
 }
 
 void TestFrmMain::keys()
