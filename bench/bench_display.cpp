@@ -69,7 +69,7 @@ struct Prompter {
         Move(picLine, 30, kHeight * 15 / 2, kWidth * 15, 465);
         SetBackColor(picLine, rgbValue(0, 192, 0));
         if (surface) {
-            this->surface = new ScriptSurface(rtDoc, picLine, picBack);
+            this->surface = new ScriptSurface(rtDoc, picLine, picBack, [this] { return ms; });
             rtDoc->setPaintedElsewhere(true);
         } else {
             auto *band = new Band(picBack);
@@ -96,7 +96,33 @@ struct Prompter {
     QWidget *picLine = nullptr;
     ScriptSurface *surface = nullptr;
     float top = 0;
+    double ms = 0;
 };
+
+// The running prompter as frames see it: a step of 3 x speed + 5 twips every 20 ms, a
+// frame every 16.67 ms gliding between them, with or without placement between pixels.
+void surfaceGlide(benchmark::State &state, int speed, bool subPixel)
+{
+    Prompter prompter(16, true);
+    prompter.surface->setSubPixel(subPixel);
+    prompter.surface->setRunning(true);
+    double nextStep = 20;
+    for (auto _ : state) {
+        prompter.ms += 1000.0 / 60;
+        while (nextStep <= prompter.ms) {
+            const float from = prompter.top;
+            prompter.top = from - float(3 * speed + 5);
+            if (prompter.top < -2000000)
+                prompter.top = 0;
+            prompter.rtDoc->SetTop(prompter.top);
+            prompter.surface->stepTaken(nextStep, from, prompter.top);
+            nextStep += 20;
+        }
+        prompter.surface->refresh();
+        QApplication::processEvents();
+    }
+    prompter.surface->setRunning(false);
+}
 
 void surfaceFrame(benchmark::State &state, double points, MirrorMode mirror)
 {
@@ -122,6 +148,11 @@ BENCHMARK_CAPTURE(surfaceFrame, 97pt, 97.0, MirrorMode::None)->Unit(benchmark::k
 BENCHMARK_CAPTURE(pixelCopyScroll, 97pt, 97.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(surfaceFrame, 97pt_mirrored_horizontal, 97.0, MirrorMode::Horizontal)
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_CAPTURE(surfaceGlide, speed16_whole_pixels, 16, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(surfaceGlide, speed16_between_pixels, 16, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(surfaceGlide, speed1_whole_pixels, 1, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(surfaceGlide, speed1_between_pixels, 1, true)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

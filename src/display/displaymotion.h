@@ -21,6 +21,9 @@ public:
     // explains is a jump and is shown as it is.
     float shownTop(double atMs, float engineTop);
 
+    // How fast the current glide moves (twips per millisecond, the sign its direction).
+    double twipsPerMs() const { return m_hasStep ? (double(m_to) - double(m_from)) / m_interval : 0; }
+
     // True while later frames would show something other than the engine's own top.
     bool moving(double atMs) const;
 

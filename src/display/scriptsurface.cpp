@@ -124,13 +124,26 @@ QRect ScriptSurface::boxRectAt(float top) const
                  std::max(0, px(m_rtDoc->Height())));
 }
 
+double ScriptSurface::placedDevicePixel(float top) const
+{
+    // Gliding slower than a pixel a frame, whole pixels would leave frames standing still:
+    // placed to 1/64 px (finer cannot be seen, and equal placements repaint nothing).
+    // Faster, or settled, on whole pixels: as sharp as the text was drawn, and a frame
+    // costs one image copy instead of two.
+    const double scale = devicePixelRatioF() / kTwipsPerPixel;
+    const double perFrame = std::abs(m_motion.twipsPerMs()) * m_clock->periodMs() * scale;
+    if (!m_subPixel || !m_motion.moving(m_frameAt) || perFrame >= 1)
+        return shownDevicePixel(top);
+    return std::round(double(top) * scale * kSubPixels) / kSubPixels;
+}
+
 void ScriptSurface::onFrame()
 {
     // The frame's place on the clock's even grid, however late the wake-up came.
     m_frameAt = now() - (m_clock->nowMs() - m_clock->frameTimeMs());
     emit frameDue();
     m_shownTop = m_motion.shownTop(m_frameAt, m_rtDoc->Top());
-    const int px = shownDevicePixel(m_shownTop);
+    const double px = placedDevicePixel(m_shownTop);
     // Compositor frames come only after a frame was committed: every one is painted.
     if (px != m_paintedPx || m_clock->source() == FrameClock::Source::CompositorFrames)
         update();
@@ -149,8 +162,10 @@ void ScriptSurface::paintEvent(QPaintEvent *)
     const QRect area(0, 0, int(std::lround(width() * dpr)), int(std::lround(height() * dpr)));
     if (m_rtDoc->Visible()) {
         m_shownTop = m_motion.shownTop(m_frameAt, m_rtDoc->Top());
-        const QRect box = boxRectAt(m_shownTop);
-        m_paintedPx = box.top();
+        m_paintedPx = placedDevicePixel(m_shownTop);
+        QRect box = boxRectAt(m_shownTop);
+        const double whole = std::floor(m_paintedPx);
+        box.moveTop(int(whole));
         const QColor back = toQColor(BackColor(parentWidget()));
         // The box covers the area's width and usually all its height; only the rest is filled.
         QRect boxShown = box.intersected(area);
@@ -161,6 +176,13 @@ void ScriptSurface::paintEvent(QPaintEvent *)
         for (const QRect &r : QRegion(area).subtracted(QRegion(boxShown)))
             painter.fillRect(r, back);
         m_renderer->paint(painter, area, box, dpr, m_mirror);
+        // Between two pixels: the next pixel's image blended over in proportion, what a
+        // linear filter gives, so slow speeds move a little every frame.
+        if (const double part = m_paintedPx - whole; part > 0) {
+            painter.setOpacity(part);
+            m_renderer->paint(painter, area, box.translated(0, 1), dpr, m_mirror);
+            painter.setOpacity(1);
+        }
     }
     paintBand(painter, area);
 }

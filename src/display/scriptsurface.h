@@ -60,6 +60,10 @@ public:
     MirrorMode mirror() const { return m_mirror; }
     void setMirror(MirrorMode mode);
 
+    // Gliding frames placed between pixels (on by default); off: whole pixels always.
+    void setSubPixel(bool on) { m_subPixel = on; }
+    static constexpr int kSubPixels = 64;
+
     // One "frame-stats ..." line a second on stderr, for this surface's name.
     void setFrameStats(const QString &surfaceName);
 
@@ -86,6 +90,7 @@ private:
     void onFrame();
     double now() const;
     int shownDevicePixel(float top) const;
+    double placedDevicePixel(float top) const;
     void paintBand(QPainter &painter, const QRect &area);
     void updateClock();
     void writeFrameStats();
@@ -101,7 +106,8 @@ private:
     MirrorMode m_mirror = MirrorMode::None;
     double m_frameAt = 0;
     float m_shownTop = 0;
-    int m_paintedPx = 0;
+    double m_paintedPx = 0; // device pixels, to 1/kSubPixels while gliding
+    bool m_subPixel = true;
     bool m_running = false;
 };
 

@@ -91,6 +91,7 @@ private slots:
     void followsEditsAndColours();
     void jumpShowsAtOnce();
     void stepGlidesFromTheTopBeforeIt();
+    void slowGlideIsPlacedBetweenPixels();
     void movingReusesTiles();
     void mirroredIsTheFlippedImage_data();
     void mirroredIsTheFlippedImage();
@@ -156,6 +157,42 @@ void TestScriptSurface::stepGlidesFromTheTopBeforeIt()
     p.surface->refresh();
     QVERIFY(shiftedUpBy(p.shot(), start, 10));
     p.surface->setRunning(false);
+}
+
+// A step of one pixel per 20 ms is under a pixel a frame: half way, each row is the mean
+// of the rows above and below it, neither image alone.
+void TestScriptSurface::slowGlideIsPlacedBetweenPixels()
+{
+    Prompter p;
+    const QImage start = p.shot();
+    p.rtDoc->SetTop(-15);
+    const QImage onePixel = p.shot();
+    p.rtDoc->SetTop(0);
+    p.surface->refresh();
+    p.surface->setRunning(true);
+    p.rtDoc->SetTop(-15);
+    p.surface->stepTaken(0, 0, -15);
+    p.ms = 10;
+    p.surface->refresh();
+    const QImage half = p.shot();
+    QVERIFY(half != start && half != onePixel);
+    int checked = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const int a = qGray(start.pixel(x, y)), b = qGray(onePixel.pixel(x, y));
+            if (qAbs(a - b) < 100)
+                continue;
+            QVERIFY2(qAbs(qGray(half.pixel(x, y)) - (a + b) / 2) <= 3,
+                     qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 20);
+    // Settled, the script is on whole pixels again.
+    p.surface->setRunning(false);
+    p.ms = 30;
+    p.surface->refresh();
+    QCOMPARE(p.shot(), onePixel);
 }
 
 void TestScriptSurface::movingReusesTiles()
