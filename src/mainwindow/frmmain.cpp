@@ -499,6 +499,8 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 
 void FrmMain::keyDown(QKeyEvent *event, bool fromPicBack)
 {
+    if (m_remote && m_remote->clickerKey(event->key()))
+        return; // every key of the window and the talent output passes here
     const bool wasFullScreen = m_fullScreen;
     HandleKey(virtualKeyFromQt(event->key()), shiftMaskFromQt(event->modifiers()));
     // picBack's KeyPress: a typed character leaves full-screen mode, but only a mode that

@@ -16,11 +16,9 @@
 #include "remote/remoteserver.h"
 #include "settings/inisettingsstore.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QNetworkInterface>
 #include <QRandomGenerator>
@@ -107,10 +105,6 @@ RemoteControl::RemoteControl(FrmMain &main, QObject *parent)
 
     m_settings = readRemoteSettings(*m_store);
     applyServers();
-    if (m_settings.clicker) {
-        for (const char *name : {"txtFocus", "picBack"})
-            requiredChild<QWidget>(m_main, name)->installEventFilter(this);
-    }
 }
 
 RemoteControl::~RemoteControl()
@@ -201,15 +195,6 @@ void RemoteControl::applySettings(const RemoteSettings &settings)
     m_store->clearError();
     writeRemoteSettings(*m_store, m_settings);
     m_lastMessage = m_store->lastError();
-    if (before.clicker != settings.clicker) {
-        for (const char *name : {"txtFocus", "picBack"}) {
-            QWidget *target = requiredChild<QWidget>(m_main, name);
-            if (settings.clicker)
-                target->installEventFilter(this);
-            else
-                target->removeEventFilter(this);
-        }
-    }
     if (before.enabled != settings.enabled || before.network != settings.network
         || before.port != settings.port || before.osc != settings.osc || before.oscPort != settings.oscPort
         || !isRunning())
@@ -292,19 +277,19 @@ bool RemoteControl::eventFilter(QObject *watched, QEvent *event)
             placeButton();
         return false;
     }
-    if (event->type() != QEvent::KeyPress || !m_settings.clicker)
+    return false;
+}
+
+bool RemoteControl::clickerKey(int qtKey)
+{
+    if (!m_settings.clicker)
         return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
-    // The marking copy's own keys stay its own.
-    const QWidget *focus = QApplication::focusWidget();
-    if (focus && focus->objectName() == QLatin1String("rtMirror"))
-        return false;
-    const QString command = clickerCommand(key->key(), m_main.running(), m_main.marking(),
-                                           m_sldSpeed->Value(), m_sldSpeed->Min());
+    const QString command
+        = clickerCommand(qtKey, m_main.running(), m_main.marking(), m_sldSpeed->Value(), m_sldSpeed->Min());
     if (command.isEmpty())
         return false;
     m_main.dispatcher().RunCommand(command);
-    return true; // the key's usual meaning (scroll, mark, quit) does not follow
+    return true;
 }
 
 RemoteStatus RemoteControl::status() const

@@ -70,6 +70,10 @@ public:
 
     void showWindow();
 
+    // With the clicker preset on, carries out what a clicker key stands for and says so;
+    // the key's usual meaning (scroll, mark, quit) must then not follow.
+    bool clickerKey(int qtKey);
+
     // RemotePrompter
     RemoteStatus status() const override;
     CommandOutcome execute(const RemoteCommand &command) override;
