@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the reader's place and full screen hold on a real X server.
 #   e2e_place.sh /path/to/tellora
-# Moves a script by hand, then enters full screen (F9) and resizes the window: the
+# Checks the first window's size, moves a script by hand, then enters full screen (F9) and resizes the window: the
 # character at the reading line (as the kept session records it) stays the same. Then
 # Space in full screen starts the prompter and full screen stays on: the bottom of the
 # window still shows the script's pale background instead of the toolbar, and the
@@ -46,6 +46,9 @@ start_program "$script"
 [[ -n $window ]] || fail "no window named Tellora appeared"
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 sleep 0.3
+# The first window is wider than the designed 592 x 431, so its toolbar fits one row.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[[ $WIDTH -gt 592 && $HEIGHT -ge 431 ]] || fail "the first window is only ${WIDTH}x${HEIGHT}"
 
 touch "$work/mark"; sleep 0.05
 key Next Next Next Next
