@@ -44,7 +44,7 @@ for _ in $(seq 20); do xdotool key --window "$window" Right; done
 xdotool key --window "$window" space
 
 # The X server copies the pixels the windows move and show: its CPU is told apart.
-xserver=$(pgrep -n -x Xvfb)
+xserver=$(pgrep -f "^Xvfb ${DISPLAY}( |$)" | head -n 1)
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
 phase() { # name: CPU over the phase after its first second, and the meter's lines in it
