@@ -1,5 +1,6 @@
 #include "formats/documentfile.h"
 
+#include "editor/savefilebytes.h"
 #include "formats/docxreader.h"
 #include "formats/formatmessages.h"
 #include "formats/odtreader.h"
@@ -10,7 +11,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -139,17 +139,7 @@ QString writeFormattedDocument(const QString &sFile, const QTextDocument &docume
     } else {
         bytes = document.toHtml().toUtf8();
     }
-    QSaveFile file(sFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return saveFileBytes(sFile, bytes);
 }
 
 } // namespace tellora

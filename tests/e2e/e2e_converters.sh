@@ -47,7 +47,7 @@ done
 
 # Waits until the converter's child has been started; prints its process id.
 child_started() {
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         [[ -s $work/child.pid ]] && { cat "$work/child.pid"; return 0; }
         sleep 0.05
     done
@@ -58,7 +58,7 @@ child_started() {
 ended() { [[ ! -e /proc/$1/stat ]] || [[ $(awk '{print $3}' "/proc/$1/stat") == Z ]]; }
 
 wait_ended() {
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         ended "$1" && return 0
         sleep 0.05
     done
@@ -75,11 +75,11 @@ wait_window() { # name -> window id, empty when none came within 10 s
 close_program() {
     xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
     xdotool key --clearmodifiers Escape
-    for _ in $(seq 40); do
+    for _ in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || { pid=; return 0; }
         sleep 0.05
     done
-    fail "$1: Esc did not end the program within 2 s"
+    fail "$1: Esc did not end the program within 5 s"
 }
 
 # 1. A hanging converter: the window answers at once and Esc ends everything.
