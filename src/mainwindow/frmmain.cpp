@@ -71,13 +71,6 @@ TwipsBox boxOf(const QWidget *control)
 
 void place(QWidget *control, const TwipsBox &box) { Move(control, box.left, box.top, box.width, box.height); }
 
-// The engine's own limits: the top stays within the scroll range, a static script at 0.
-float withinScrollRange(float top, float documentHeight, float viewportHeight)
-{
-    const float range = float(roundHalfEven(double(documentHeight) - double(viewportHeight)));
-    return range <= 0 ? 0.0f : std::clamp(top, -range, 0.0f);
-}
-
 } // namespace
 
 FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
@@ -377,13 +370,7 @@ void FrmMain::showReadingPlace(const ReadingPlace &place)
     UpdateProgress(*this, false);
 }
 
-void FrmMain::scrollMarkingCopy(int iDir)
-{
-    constexpr float kWheelStep = 3 * 200 + 5; // twips, as the wheel moves the script
-    RichTextBox &mirror = *m_ui.rtMirror;
-    mirror.SetTop(
-        withinScrollRange(mirror.Top() - float(iDir) * kWheelStep, mirror.Height(), viewportHeight()));
-}
+void FrmMain::scrollMarkingCopy(int iDir) { scrollBoxByWheelStep(*m_ui.rtMirror, iDir, viewportHeight()); }
 
 void FrmMain::SizeDocument()
 {

@@ -1,5 +1,6 @@
 #include "mainwindow/readingplace.h"
 
+#include "core/rounding.h"
 #include "core/twips.h"
 #include "platform/control.h"
 #include "platform/richtextbox.h"
@@ -71,6 +72,18 @@ float topForReadingPlace(const RichTextBox &doc, const QWidget &picLine, const R
     const float lineHeight = line.isValid() ? float(line.height()) * kTwipsPerPixel : place.intoLine;
     const float into = std::min(place.intoLine, lineHeight);
     return readingLineY(picLine) - (float(lineTop) * kTwipsPerPixel + into);
+}
+
+float withinScrollRange(float top, float documentHeight, float viewportHeight)
+{
+    const float range = float(roundHalfEven(double(documentHeight) - double(viewportHeight)));
+    return range <= 0 ? 0.0f : std::clamp(top, -range, 0.0f);
+}
+
+void scrollBoxByWheelStep(RichTextBox &box, int iDir, float viewportHeight)
+{
+    constexpr float kWheelStep = 3 * 200 + 5; // twips, as far as the wheel moves the script
+    box.SetTop(withinScrollRange(box.Top() - float(iDir) * kWheelStep, box.Height(), viewportHeight));
 }
 
 } // namespace tellora

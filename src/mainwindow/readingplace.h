@@ -23,4 +23,10 @@ ReadingPlace readingPlaceOf(const RichTextBox &doc, const QWidget &picLine);
 // width; not yet limited to the scroll range.
 float topForReadingPlace(const RichTextBox &doc, const QWidget &picLine, const ReadingPlace &place);
 
+// The engine's own limits: the top stays within the scroll range, a static script at 0.
+float withinScrollRange(float top, float documentHeight, float viewportHeight);
+
+// One wheel notch on a box shown in the viewport (the marking copy): iDir +1 on, -1 back.
+void scrollBoxByWheelStep(RichTextBox &box, int iDir, float viewportHeight);
+
 } // namespace tellora

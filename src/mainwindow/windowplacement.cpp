@@ -94,6 +94,7 @@ void WindowPlacement::remember()
         = m_window.normalGeometry().isValid() ? m_window.normalGeometry() : m_window.geometry();
     const bool maximised
         = m_window.fullScreen() ? m_window.savedWindowState() == kMaximisedCode : m_window.isMaximized();
+    const SettingsBatch batch(m_store); // one write of the file for the five keys
     m_store.write(kSection, kLeft, QString::number(normal.x()));
     m_store.write(kSection, kTop, QString::number(normal.y()));
     m_store.write(kSection, kWidth, QString::number(normal.width()));
