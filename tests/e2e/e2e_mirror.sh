@@ -33,23 +33,11 @@ xdotool key --clearmodifiers F12 F12
 shot both
 grep -q '^Mirror=both' "$conf" || { echo "FAIL: the mirror was not kept under [Display]"; cat "$conf"; exit 1; }
 
-python3 - "$work" <<'PY'
+python3 - "$work" "$(dirname "${BASH_SOURCE[0]}")" <<'PY'
 import sys
 
-def read_ppm(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    if fields[0] != b"P6" or int(fields[3]) != 255:
-        sys.exit("unexpected screenshot format")
-    return int(fields[1]), int(fields[2]), data[pos + 1:]
+sys.path.insert(0, sys.argv[2])
+from ppm import read_ppm
 
 work = sys.argv[1]
 width, height, plain = read_ppm(f"{work}/plain.ppm")
