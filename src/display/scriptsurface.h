@@ -34,7 +34,9 @@ class ScriptRenderer;
 //   const float top = surface->shownTop();      // twips, what this frame shows
 //   renderer.paint(painter, area, boxRectAt(top), scale, mirror);
 // with its own ScriptRenderer(rtDoc) (tiles for its own scale and flip), or connect to
-// frameShown(top), emitted at every frame of this surface's clock.
+// frameShown(top), emitted at every frame of this surface's clock. boxRectAt() gives whole
+// device pixels; below a pixel a frame this surface itself also blends the next pixel's
+// image in, so slow speeds move every frame.
 class ScriptSurface : public QWidget {
     Q_OBJECT
 
