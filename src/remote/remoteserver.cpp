@@ -17,8 +17,6 @@
 namespace tellora {
 
 namespace {
-constexpr int kRequestTimeoutMs = 10000; // a head or body taking longer is cut off
-constexpr int kIdleTimeoutMs = 30000; // a kept-alive connection with nothing to do
 constexpr int kHandshakeTimeoutMs = 10000;
 constexpr qint64 kBehindBytes = 64 * 1024;
 constexpr quint64 kMaxMessage = 64 * 1024;
@@ -39,7 +37,7 @@ public:
         connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::readSome);
         connect(socket, &QTcpSocket::disconnected, this, &HttpConnection::finish);
         connect(socket, &QTcpSocket::bytesWritten, this, &HttpConnection::readSome);
-        m_deadline.start(kRequestTimeoutMs);
+        m_deadline.start(m_server.m_requestTimeoutMs);
     }
 
     QTcpSocket *socket() const { return m_socket; }
@@ -60,7 +58,7 @@ private:
             if (!m_inBody) {
                 if (m_socket->bytesAvailable() == 0)
                     return;
-                m_deadline.start(kRequestTimeoutMs);
+                m_deadline.start(m_server.m_requestTimeoutMs);
                 // Peeked, not read: a WebSocket handshake must find the head still there.
                 const HttpHeadParse parse = parseHttpHead(m_socket->peek(httplimits::kMaxHead + 4));
                 if (parse.state == HttpHeadParse::State::Incomplete)
@@ -106,7 +104,7 @@ private:
             send(answer.response);
             m_body.clear();
             if (!m_closing)
-                m_deadline.start(kIdleTimeoutMs);
+                m_deadline.start(m_server.m_idleTimeoutMs);
         }
         if (!m_closing && m_socket->bytesToWrite() >= RemoteServer::kStuckClientBytes)
             m_socket->abort();
@@ -117,7 +115,7 @@ private:
         m_socket->write(response.serialise());
         if (response.close) {
             m_closing = true;
-            m_deadline.start(kRequestTimeoutMs); // long enough to deliver; then it goes anyway
+            m_deadline.start(m_server.m_requestTimeoutMs); // long enough to deliver; then it goes anyway
             m_socket->disconnectFromHost();
         }
     }

@@ -28,6 +28,10 @@ public:
     static constexpr int kMaxConnections = 128;
     // A live client whose unsent data passes this is taken to be stuck and dropped.
     static constexpr qint64 kStuckClientBytes = 1024 * 1024;
+    // A request whose head or body takes longer is answered 408 and closed; a kept-alive
+    // connection idle for longer is closed.
+    static constexpr int kRequestTimeoutMs = 10000;
+    static constexpr int kIdleTimeoutMs = 30000;
 
     explicit RemoteServer(RemoteService &service, QObject *parent = nullptr);
     ~RemoteServer() override;
@@ -49,6 +53,13 @@ public:
         QDateTime since;
     };
     QList<Client> clients() const;
+
+    // Shorter limits for tests; connections opened afterwards use them.
+    void setTimeouts(int requestMs, int idleMs)
+    {
+        m_requestTimeoutMs = requestMs;
+        m_idleTimeoutMs = idleMs;
+    }
     int liveClientCount() const { return int(m_live.size()); }
 
 signals:
@@ -77,6 +88,8 @@ private:
     QList<qint64> m_handshakes; // start times (ms) of handshakes under way
     QByteArray m_lastStatus;
     QTimer *m_releaseMemory = nullptr;
+    int m_requestTimeoutMs = kRequestTimeoutMs;
+    int m_idleTimeoutMs = kIdleTimeoutMs;
 };
 
 } // namespace tellora

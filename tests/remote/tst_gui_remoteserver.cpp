@@ -52,6 +52,7 @@ private slots:
     void liveConnectionCodeAsSubprotocol();
     void liveConnectionRefusesWrongCode();
     void clientsLeaveNothingBehind();
+    void slowClientsAreCutOff();
 
 private:
     Reply send(const QByteArray &method, const QString &path, const QByteArray &body = {},
@@ -398,6 +399,34 @@ void TestRemoteServer::clientsLeaveNothingBehind()
     m_nam.clearConnectionCache();
     QTRY_COMPARE(m_remote->server().clients().size(), 0);
     QTRY_COMPARE(objects(), before);
+}
+
+void TestRemoteServer::slowClientsAreCutOff()
+{
+    m_remote->server().setTimeouts(300, 600);
+    // One trickles its head in and never finishes it; one finishes a request and then
+    // keeps the connection without a word.
+    QTcpSocket slow;
+    QByteArray slowAnswer;
+    connect(&slow, &QTcpSocket::readyRead, &slow, [&] { slowAnswer += slow.readAll(); });
+    QSignalSpy slowClosed(&slow, &QTcpSocket::disconnected);
+    slow.connectToHost(QHostAddress::LocalHost, m_remote->server().port());
+    QVERIFY(slow.waitForConnected(5000));
+    slow.write("GET /api/v1/status HTTP/1.1\r\nHost: x\r\n");
+
+    QTcpSocket idle;
+    QByteArray idleAnswer;
+    connect(&idle, &QTcpSocket::readyRead, &idle, [&] { idleAnswer += idle.readAll(); });
+    QSignalSpy idleClosed(&idle, &QTcpSocket::disconnected);
+    idle.connectToHost(QHostAddress::LocalHost, m_remote->server().port());
+    QVERIFY(idle.waitForConnected(5000));
+    idle.write("GET /api/v1/status HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + kCode + "\r\n\r\n");
+
+    QVERIFY(slowClosed.wait(5000));
+    QVERIFY2(slowAnswer.startsWith("HTTP/1.1 408 "), slowAnswer.constData());
+    QVERIFY(idleClosed.count() > 0 || idleClosed.wait(5000));
+    QVERIFY2(idleAnswer.startsWith("HTTP/1.1 200 "), idleAnswer.constData());
+    QTRY_COMPARE(m_remote->server().clients().size(), 0);
 }
 
 QTEST_MAIN(TestRemoteServer)
