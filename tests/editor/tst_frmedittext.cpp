@@ -232,6 +232,7 @@ void TstFrmEditText::windowAsDesigned()
 {
     Fixture f;
     QCOMPARE(f.form->windowTitle(), QStringLiteral("Edit Text"));
+    QVERIFY(!f.body()->accessibleName().isEmpty()); // a screen reader names the editing box
     QCOMPARE(f.form->size(), QSize(tellora::twipsToPixels(7710), tellora::twipsToPixels(5550)));
     QVERIFY(f.form->isModal());
     QVERIFY(f.form->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));

@@ -607,6 +607,7 @@ void TestFrmMain::helpOpensThePage()
     if (window) {
         QVERIFY(window->isVisible());
         QCOMPARE(window->browser()->source(), expected);
+        QVERIFY(!window->browser()->accessibleName().isEmpty());
         QVERIFY(window->browser()->toPlainText().contains(QStringLiteral("Full Screen")));
         // Asked again: the same window, not a second one.
         QTest::keyClick(control<QWidget>("picBack"), Qt::Key_F1);

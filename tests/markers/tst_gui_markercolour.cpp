@@ -66,6 +66,7 @@ void TestMarkerColour::choiceRecoloursAndIsKept()
         QCOMPARE(colourAt(*doc, 5), toQColor(kMarkerColour));
 
         auto *panel = requireControl<MarkerColourPanel>(window, "pnlMarkerColour");
+        QVERIFY(!requireControl<QPushButton>(window, "cmdMarkerColour")->accessibleName().isEmpty());
         // Blue on a black background is hard to read, and the panel says so.
         doc->SetBackColor(0);
         panel->refresh();

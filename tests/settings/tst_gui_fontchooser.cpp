@@ -84,6 +84,7 @@ void TestFontChooser::familiesListedOnceAndHonestly()
     installed.font.name = QStringLiteral("DejaVu Sans"); // a set-up package
     FontChooser chooser(installed, colours);
     auto *name = child<QComboBox>(chooser, "cboFontName");
+    QVERIFY(!name->accessibleName().isEmpty());
     QStringList listed;
     for (int i = 0; i < name->count(); ++i)
         listed << name->itemText(i).toLower();
