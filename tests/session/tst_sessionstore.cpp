@@ -16,6 +16,15 @@ SessionData sample()
     SessionData s;
     s.text = QStringLiteral("First line \u00e9t\u00e9\r\nSecond \"quoted\" line\r\n\r\nLast");
     s.colours = {{6, 4, 0xFF0000}, {20, 3, 0x00FF00}};
+    SessionData::StyleRun bold {0, 5};
+    bold.bold = true;
+    bold.sizeStep = 2;
+    SessionData::StyleRun red {12, 6};
+    red.italic = red.underline = red.strike = true;
+    red.sizeStep = -1;
+    red.colour = 0x0000C8;
+    s.styles = {bold, red};
+    s.alignments = {{0, SessionData::Alignment::Centre}, {3, SessionData::Alignment::Justify}};
     s.markers = {{6, 4, QStringLiteral("line")}, {20, 3, QStringLiteral("quo")}};
     s.readingCharacter = 17;
     s.intoLine = 120.5f;
@@ -103,6 +112,12 @@ void TestSessionStore::damagedIsRefused_data()
         << withField("colours", R"([{"start": 1, "length": 2, "colour": 1.5}])");
     QTest::newRow("robustness: huge length")
         << withField("colours", R"([{"start": 1, "length": 1e12, "colour": 1}])");
+    QTest::newRow("robustness: unknown alignment")
+        << withField("alignments", R"([{"paragraph": 1, "alignment": "sideways"}])");
+    QTest::newRow("robustness: style flag not a truth value")
+        << withField("styles", R"([{"start": 1, "length": 2, "bold": "yes"}])");
+    QTest::newRow("robustness: own colour out of range")
+        << withField("styles", R"([{"start": 1, "length": 2, "colour": -5}])");
     QTest::newRow("robustness: marker without text")
         << withField("markers", R"([{"start": 1, "length": 2}])");
 }
