@@ -169,6 +169,26 @@ void recolourScript(benchmark::State &state)
     }
 }
 
+// The whole script recoloured when it is laid out taller than 2^23 pixels (1.4 MB at
+// 163 px is about 9.5 million): a bare QTextDocument merging a format over such a layout
+// does not return, so this one has no bare partner. Counted until laid out again.
+void recolourTallScript(benchmark::State &state)
+{
+    Prompter p(state.range(0));
+    p.doc->SetWidth(163 * 15);
+    p.doc->GetLineFromChar(p.doc->TextLength());
+    state.counters["height_px"] = p.doc->document()->documentLayout()->documentSize().height();
+    bool blue = false;
+    for (auto _ : state) {
+        blue = !blue;
+        p.doc->SetSelStart(0);
+        p.doc->SetSelLength(p.doc->TextLength());
+        p.doc->SetSelColor(blue ? kMarkerColour : rgbValue(0, 0, 0));
+        p.doc->SetSelLength(0);
+        benchmark::DoNotOptimize(p.doc->GetLineFromChar(p.doc->TextLength()));
+    }
+}
+
 void bareRecolour(benchmark::State &state)
 {
     QWidget back;
@@ -250,6 +270,10 @@ int main(int argc, char **argv)
     registerSized("ShareDocumentOf", shareDocument, true);
     registerSized("Recolour_whole_script", recolourScript, true, kUpTo1MB);
     registerSized("Bare_recolour_whole_script", bareRecolour, true, kUpTo1MB);
+    benchmark::RegisterBenchmark("Recolour_tall_script", recolourTallScript)
+        ->Arg(qint64(1400) * 1024)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
     registerSized("SetTop_one_twip", moveOneTwip, false);
     registerSized("SetTop_one_pixel", movePixel, false);
     benchmark::Initialize(&argc, argv);

@@ -296,7 +296,17 @@ void RichTextBox::SetSelColor(qint32 colour)
         return;
     }
     detachSnapshot();
+    // Merged over a laid-out range, Qt re-lays that range at once, at a cost that grows
+    // far faster than the text and never ends on a very tall script. Over most of the
+    // script (recolouring it all), the layout is dropped first and done afresh, lazily,
+    // as for a new text.
+    const bool most = qint64(cursor.selectionEnd() - cursor.selectionStart()) * 2 > m_doc->characterCount();
+    const QSizeF pageSize = m_doc->pageSize();
+    if (most)
+        m_doc->setPageSize(QSizeF());
     cursor.mergeCharFormat(format);
+    if (most)
+        m_doc->setPageSize(pageSize);
 }
 
 // ---- Formatted content --------------------------------------------------------------

@@ -223,9 +223,13 @@ void TstRichTextBox::selColorColoursOnlyTheSelection()
 {
     Scene s;
     s.box->SetText(QStringLiteral("abc\r\ndefgh\r\nij"));
+    s.box->GetLineFromChar(0); // laid out
+    const QSizeF pageSize = s.box->document()->pageSize();
     s.box->SetSelStart(0);
     s.box->SetSelLength(s.box->TextLength());
     s.box->SetSelColor(rgbValue(0, 128, 0));
+    QCOMPARE(s.box->document()->pageSize(), pageSize); // laid out afresh at the same width
+    QCOMPARE(s.box->GetLineFromChar(s.box->TextLength()), 2);
     s.box->SetSelStart(7); // "fg" of the second line
     s.box->SetSelLength(2);
     s.box->SetSelColor(kMarkerColour);
