@@ -9,6 +9,7 @@
 #include "core/twips.h"
 #include "display/frmdisplay.h"
 #include "display/scriptsurface.h"
+#include "display/steptimer.h"
 #include "editor/frmedittext.h"
 #include "editor/scriptfilekind.h"
 #include "mainwindow/droppedscript.h"
@@ -48,9 +49,7 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 #include <utility>
 
 namespace tellora {
@@ -82,13 +81,9 @@ FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
     setAcceptDrops(true);
     resize(twipsToPixels(kInitialClientWidth), twipsToPixels(kInitialClientHeight));
 
-    // Due at the next step (and run at every display frame too): a step comes with the
-    // first tick at or after the 20 ms mark, as a 1 ms tick would give it, without the
-    // thousand wake-ups a second.
-    m_timTick = createPreciseTimer(this, int(ScrollEngine::kStepIntervalMs));
-    m_timTick->setSingleShot(true);
-    m_timTick->setObjectName(QStringLiteral("timTick"));
-    connect(m_timTick, &QTimer::timeout, this, &FrmMain::timTick_Timer);
+    m_stepTimer = new StepTimer(
+        m_engine, *m_clock, m_clock == &m_steadyClock ? &m_steadyClock : nullptr,
+        [this] { return m_ui.rtDoc->Top(); }, this);
 
     connect(m_ui.tlbMain, &Toolbar::ButtonClick, this, &FrmMain::RunCommand);
     connect(m_ui.sldSpeed, &Slider::Change, this, &FrmMain::sldSpeed_Change);
@@ -171,7 +166,7 @@ void FrmMain::InitMain()
         },
         [this] { m_ui.txtFocus->setFocus(); }, this);
     timeBeginPeriod(1);
-    m_timTick->stop();
+    m_stepTimer->setEnabled(false);
     // The surface times frames on the engine's clock, so a step's time is its 20 ms mark.
     std::function<double()> frameTime
         = [this] { return m_clock == &m_steadyClock ? m_steadyClock.preciseMs() : double(m_clock->now()); };
@@ -183,6 +178,7 @@ void FrmMain::InitMain()
             timTick_Timer();
     });
     connect(m_handles, &ReadingLineHandles::lineMoved, m_surface, &ScriptSurface::refresh);
+    connect(m_stepTimer, &StepTimer::stepTaken, m_surface, &ScriptSurface::stepTaken);
     m_display = new FrmDisplay(*m_surface, m_store, this);
     SetMousePointer(m_ui.picBack, kPointerIBeam);
     SetHeight(m_ui.picMove, kHandlesHeight - Height(m_ui.picResize));
@@ -420,34 +416,7 @@ void FrmMain::Scroll(qint16 iDir, qint32 lVal, bool bSmooth)
     m_surface->refresh();
 }
 
-void FrmMain::timTick_Timer()
-{
-    tickEngine();
-    if (!running())
-        return;
-    // Due again when the counter reaches the 20 ms mark. The event loop wakes up to a
-    // millisecond late, and a step at 21 ms would slip the 20 ms grid, so the timer is
-    // set a little early and the last fraction of a millisecond is slept.
-    const quint32 mark = m_engine.lastTick() + ScrollEngine::kStepIntervalMs;
-    const bool realClock = m_clock == &m_steadyClock;
-    qint64 ns = realClock ? m_steadyClock.nsecsUntil(mark)
-                          : qint64(std::max(0, qint32(mark - m_clock->now()))) * 1000000;
-    if (realClock && ns > 0 && ns < 1000000) {
-        std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
-        tickEngine();
-        ns = m_steadyClock.nsecsUntil(m_engine.lastTick() + ScrollEngine::kStepIntervalMs);
-    }
-    m_timTick->start(std::max(1, int(ns / 1000000)));
-}
-
-void FrmMain::tickEngine()
-{
-    const float before = m_ui.rtDoc->Top();
-    const quint32 lastStep = m_engine.lastTick();
-    m_engine.Tick();
-    if (m_engine.lastTick() != lastStep)
-        m_surface->stepTaken(double(m_engine.lastTick()), before, m_ui.rtDoc->Top());
-}
+void FrmMain::timTick_Timer() { m_stepTimer->tick(); }
 
 bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
@@ -584,7 +553,7 @@ void FrmMain::closeEvent(QCloseEvent *event)
 void FrmMain::Form_Unload()
 {
     timeEndPeriod(1);
-    m_timTick->stop();
+    m_stepTimer->setEnabled(false);
     m_markers.Clear();
     m_output->shutDown();
     // Every other window of the program goes with this one; nothing is saved.
@@ -610,12 +579,9 @@ bool FrmMain::directionUp() const { return m_ui.optUp->isChecked(); }
 
 void FrmMain::setTickEnabled(bool enabled)
 {
-    if (enabled) {
-        m_timTick->start();
-    } else {
-        m_timTick->stop();
+    m_stepTimer->setEnabled(enabled);
+    if (!enabled)
         emit placeChanged();
-    }
     emit prompterStateChanged();
 }
 

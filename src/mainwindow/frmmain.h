@@ -35,6 +35,7 @@ class MillisecondClock;
 class ReadingLineHandles;
 class ScriptOpener;
 class ScriptSurface;
+class StepTimer;
 class WheelScroller;
 
 // The main window: the prompter area with the script, the control panel, the marking
@@ -147,7 +148,6 @@ private:
     void SizeDocument();
     void layoutForSize();
     void checkOuterWidth();
-    void tickEngine(); // one tick of the engine; a step taken is told to the surface
     void applyLayout(bool complete, const MainLayout &layout, const ReadingPlace *keep);
     void scrollMarkingCopy(int iDir);
     void keyDown(QKeyEvent *event, bool fromPicBack);
@@ -198,7 +198,7 @@ private:
     ImageList m_imgTools;
     MainControls m_ui;
 
-    QTimer *m_timTick = nullptr;
+    StepTimer *m_stepTimer = nullptr; // timTick
     ScriptSurface *m_surface = nullptr;
     FrmDisplay *m_display = nullptr;
     RemoteControl *m_remote = nullptr;
