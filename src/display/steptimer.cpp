@@ -34,6 +34,9 @@ void StepTimer::setEnabled(bool enabled)
 
 void StepTimer::tick()
 {
+    // Frames go on a moment after a stop, while the last step settles: no tick then.
+    if (!m_engine.running())
+        return;
     tickEngine();
     if (!m_engine.running())
         return;

@@ -27,7 +27,7 @@ public:
               std::function<float()> documentTop, QObject *parent);
 
     void setEnabled(bool enabled);
-    // One tick of the engine, then the timer due at the next mark while running.
+    // While running: one tick of the engine, then the timer due at the next mark.
     void tick();
 
 signals:

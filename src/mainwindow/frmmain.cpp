@@ -173,10 +173,7 @@ void FrmMain::InitMain()
     m_surface = new ScriptSurface(m_ui.rtDoc, m_ui.picLine, m_ui.picBack, std::move(frameTime));
     m_ui.rtDoc->setPaintedElsewhere(true);
     new ReadableScript(*m_ui.rtDoc);
-    connect(m_surface, &ScriptSurface::frameDue, this, [this] {
-        if (running())
-            timTick_Timer();
-    });
+    connect(m_surface, &ScriptSurface::frameDue, m_stepTimer, &StepTimer::tick);
     connect(m_handles, &ReadingLineHandles::lineMoved, m_surface, &ScriptSurface::refresh);
     connect(m_stepTimer, &StepTimer::stepTaken, m_surface, &ScriptSurface::stepTaken);
     m_display = new FrmDisplay(*m_surface, m_store, this);
