@@ -2,6 +2,7 @@
 
 #include "core/colourvalue.h"
 #include "core/twips.h"
+#include "layout/scriptlayout.h"
 #include "platform/systemcolours.h"
 #include "platform/textdecoding.h"
 
@@ -129,6 +130,11 @@ void RichTextBox::adoptDocument(const QSharedPointer<QTextDocument> &document)
     m_doc = document;
     if (m_mode != Mode::Editable)
         m_doc->setUndoRedoEnabled(false);
+    // The script keeps its lines per width and repaints colour changes without laying
+    // anything out; Qt's own layout remains for tables, lists and pictures.
+    if (m_mode == Mode::Display && !qobject_cast<ScriptLayout *>(m_doc->documentLayout())
+        && ScriptLayout::suits(*m_doc))
+        m_doc->setDocumentLayout(new ScriptLayout(m_doc.get()));
     setDocument(m_doc.get());
     connect(m_doc.get(), &QTextDocument::contentsChange, this, &RichTextBox::markLinesDirty);
     connect(m_doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
@@ -167,6 +173,10 @@ QString RichTextBox::Text() const
 void RichTextBox::SetText(const QString &text)
 {
     detachSnapshot();
+    // Plain text after a formatted script with tables or lists: a document of its own, so
+    // the script's layout can take it.
+    if (m_mode == Mode::Display && !qobject_cast<ScriptLayout *>(m_doc->documentLayout()))
+        adoptDocument(QSharedPointer<QTextDocument>(new QTextDocument));
     // Straight into the document: QTextEdit::setPlainText would also reformat every
     // character with the cursor's format, a second pass over the whole script.
     m_doc->setPlainText(normaliseBreaks(text));
@@ -299,8 +309,11 @@ void RichTextBox::SetSelColor(qint32 colour)
     // Merged over a laid-out range, Qt re-lays that range at once, at a cost that grows
     // far faster than the text and never ends on a very tall script. Over most of the
     // script (recolouring it all), the layout is dropped first and done afresh, lazily,
-    // as for a new text.
-    const bool most = qint64(cursor.selectionEnd() - cursor.selectionStart()) * 2 > m_doc->characterCount();
+    // as for a new text. The script's own layout needs none of this: colours lay
+    // nothing out there.
+    const ScriptLayout::ColourOnly colourOnly(m_doc->documentLayout());
+    const bool most = !qobject_cast<ScriptLayout *>(m_doc->documentLayout())
+        && qint64(cursor.selectionEnd() - cursor.selectionStart()) * 2 > m_doc->characterCount();
     const QSizeF pageSize = m_doc->pageSize();
     if (most)
         m_doc->setPageSize(QSizeF());
@@ -392,6 +405,8 @@ void RichTextBox::ensureLineIndex() const
 
 qint32 RichTextBox::GetLineFromChar(qint32 position) const
 {
+    if (const auto *layout = qobject_cast<const ScriptLayout *>(m_doc->documentLayout()))
+        return layout->lineForPosition(documentPosition(position));
     ensureLineIndex();
     const int pos = documentPosition(position);
     const QTextBlock block = m_doc->findBlock(pos);
