@@ -21,6 +21,7 @@
 #include <QTextEdit>
 
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -251,22 +252,28 @@ void memoryBare(benchmark::State &state)
     }
 }
 
-// Waits for the first paint of `target` (the script's own widget) after the window shows.
+// Sees the first paint of `target` at which `shows` holds (the script is there to show).
 class PaintSpy : public QObject {
 public:
-    explicit PaintSpy(QWidget *target) { target->installEventFilter(this); }
+    PaintSpy(QWidget *target, std::function<bool()> shows) : m_shows(std::move(shows))
+    {
+        target->installEventFilter(this);
+    }
     bool painted = false;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && m_shows())
             painted = true;
         return false;
     }
+
+private:
+    std::function<bool()> m_shows;
 };
 
-void waitForPaint(benchmark::State &state, const PaintSpy &spy)
+bool waitForPaint(benchmark::State &state, const PaintSpy &spy)
 {
     QElapsedTimer limit;
     limit.start();
@@ -274,9 +281,10 @@ void waitForPaint(benchmark::State &state, const PaintSpy &spy)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
         if (limit.elapsed() > 120000) {
             state.SkipWithError("no frame within two minutes");
-            return;
+            return false;
         }
     }
+    return true;
 }
 
 struct ScriptFile {
@@ -299,7 +307,7 @@ const ScriptFile &scriptFile(qint64 bytes)
     return *file;
 }
 
-// `tellora FILE` as main() runs it, to the first paint of the script.
+// `tellora FILE` as main() runs it, to the first frame of the surface showing the script.
 void startupTellora(benchmark::State &state)
 {
     const QString path = scriptFile(state.range(0)).path;
@@ -307,9 +315,12 @@ void startupTellora(benchmark::State &state)
         FrmMain window;
         window.resize(kWidthPx, kHeightPx);
         window.openScript(path);
-        PaintSpy spy(window.findChild<RichTextBox *>(QStringLiteral("rtDoc"))->viewport());
+        const auto *rtDoc = window.findChild<RichTextBox *>(QStringLiteral("rtDoc"));
+        PaintSpy spy(window.findChild<QWidget *>(QStringLiteral("scriptSurface")),
+                     [&] { return !window.scriptPending() && rtDoc->TextLength() > 0; });
         window.show();
-        waitForPaint(state, spy);
+        if (!waitForPaint(state, spy))
+            return;
         state.PauseTiming();
         window.close();
         QApplication::processEvents();
@@ -328,9 +339,10 @@ void startupBare(benchmark::State &state)
         if (!file.open(QIODevice::ReadOnly))
             state.SkipWithError("cannot read the script");
         edit.setPlainText(QString::fromUtf8(file.readAll()));
-        PaintSpy spy(edit.viewport());
+        PaintSpy spy(edit.viewport(), [] { return true; });
         edit.show();
-        waitForPaint(state, spy);
+        if (!waitForPaint(state, spy))
+            return;
         // A bare window lays the rest out in idle time; the frame is what counts here,
         // and the complete layout is what the prompter's measurement needs: both count.
         benchmark::DoNotOptimize(edit.document()->documentLayout()->documentSize());

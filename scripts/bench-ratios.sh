@@ -20,6 +20,7 @@ numeric_value_1MB            bench_core       BM_NumericValue/1048576           
 numeric_value_10MB           bench_core       BM_NumericValue/10485760                               BM_StdCountBlanksInNumber/10485760
 open_text_file_10MB          bench_editor     BM_OpenTextFile_Tellora/min_time:3.000                 BM_OpenTextFile_BareQt/min_time:3.000
 done_10MB                    bench_editor     BM_Done_Tellora/min_time:3.000                         BM_Done_BareQt/min_time:3.000
+open_script_shown_10MB       bench_mainwindow BM_OpenScriptInShownWindow/10485760/iterations:3      BM_BareQt_OpenScriptInShownEdit/10485760/iterations:3
 enter_marking_first_1MB      bench_mainwindow BM_EnterMarking_FirstTime/iterations:5                 BM_BareQt_CloneIntoSecondEditor/iterations:5
 arrange_new_width_1MB        bench_mainwindow BM_ArrangeControls_NewWidth                            BM_BareQt_WrapNewWidth
 idle_tick                    bench_mainwindow BM_IdleTick                                            BM_BareQt_EventLoopPass
@@ -87,14 +88,15 @@ for binary in $(awk '{print $2}' <<<"$selected" | sort -u); do
         echo "bench-ratios.sh: $binary failed" >&2
         status=1
     fi
-    # Milliseconds of wall time per iteration, or the MiB counter for memory pairs.
+    # Milliseconds of wall time per iteration, or the MiB counter for memory pairs. A
+    # binary that died leaves no valid JSON: its pairs report no result.
     values=$(jq -r '.benchmarks[]
         | select(.run_type == "iteration")
         | [.name,
            (if .MiB != null then .MiB
             else .real_time * ({"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[.time_unit]) end),
            (.error_occurred // false)]
-        | @tsv' "$json")
+        | @tsv' "$json" 2>/dev/null || true)
     rm -f "$json"
     while read -r name _ tellora bare; do
         t=$(awk -F'\t' -v n="$tellora" '$1 == n && $3 == "false" {print $2}' <<<"$values")

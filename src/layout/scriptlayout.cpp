@@ -234,22 +234,17 @@ void ScriptLayout::documentChanged(int, int, int)
         return;
     }
     if (m_colourChanged) {
-        // No line moves: only the paragraphs laid out for drawing take the new colours.
+        // No line moves and nothing is laid out: the paragraphs' own layouts draw the
+        // colours the document holds now.
         m_colourChanged = false;
-        QTextDocument *doc = document();
-        const int first = doc->findBlock(m_colourFrom).blockNumber();
-        const int last = doc->findBlock(std::max(m_colourFrom, m_colourTo - 1)).blockNumber();
-        auto keep = std::remove_if(m_drawn.begin(), m_drawn.end(), [&](int number) {
-            if (number < first || number > last)
-                return false;
-            doc->findBlockByNumber(number).clearLayout();
-            return true;
-        });
-        m_drawn.erase(keep, m_drawn.end());
         if (!m_tables.empty() && m_tables.front().key == currentKey()) {
+            const QTextDocument *doc = document();
             const Table &t = m_tables.front();
-            const double top = t.top[size_t(std::max(first, 0))];
-            const double bottom = t.top[size_t(std::clamp(last + 1, 0, int(t.top.size()) - 1))];
+            const size_t first = size_t(std::max(0, doc->findBlock(m_colourFrom).blockNumber()));
+            const size_t last
+                = size_t(std::max(0, doc->findBlock(std::max(m_colourFrom, m_colourTo - 1)).blockNumber()));
+            const double top = t.top[std::min(first, t.top.size() - 1)];
+            const double bottom = t.top[std::min(last + 1, t.top.size() - 1)];
             emit update(QRectF(0, top, 1.0e9, bottom - top));
         } else {
             emit update();

@@ -15,8 +15,8 @@ namespace tellora {
 //
 // Where lines break and how tall each paragraph is are kept in a small table per width,
 // font and text, apart from the QTextLayout objects that draw. So:
-// - a change of colours only (inside a ColourOnly scope) moves no line and keeps every
-//   table; only the few paragraphs laid out for drawing are laid out again;
+// - a change of colours only (inside a ColourOnly scope) lays nothing out: the lines stay
+//   where they are and are drawn in the colours the document now holds;
 // - a width, font or margin seen before comes back from its table without any layout;
 // - a new table is made from copies of the paragraphs on several threads at once, each
 //   with QTextLayout objects of its own.
