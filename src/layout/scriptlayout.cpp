@@ -287,8 +287,8 @@ const ScriptLayout::Table &ScriptLayout::table() const
     }
     const Table &t = m_tables.front();
     // Every switch, also to a table of the same size: what was drawn is out of date.
-    const QSizeF size(key.width < 0 ? t.widest + 2 * key.margin : key.width, t.top.back() + key.margin);
-    emit const_cast<ScriptLayout *>(this)->documentSizeChanged(size);
+    m_lastSize = sizeOf(t);
+    emit const_cast<ScriptLayout *>(this)->documentSizeChanged(m_lastSize);
     return t;
 }
 
@@ -423,11 +423,23 @@ QTextLayout *ScriptLayout::laidOut(const QTextBlock &block) const
     return layout;
 }
 
-QSizeF ScriptLayout::documentSize() const
+QSizeF ScriptLayout::sizeOf(const Table &t)
 {
-    const Table &t = table();
     const qreal width = t.key.width < 0 ? t.widest + 2 * t.key.margin : t.key.width;
     return QSizeF(width, t.top.back() + t.key.margin);
+}
+
+// Never lays anything out: QTextEdit asks for the size at the old width before it sets a
+// new one. Until the lines at the current key are needed (drawing, a hit, a line number),
+// the size is the last one known; documentSizeChanged follows once they are made.
+QSizeF ScriptLayout::documentSize() const
+{
+    const Key key = currentKey();
+    const bool made
+        = std::any_of(m_tables.begin(), m_tables.end(), [&](const Table &t) { return t.key == key; });
+    if (made)
+        return sizeOf(table());
+    return QSizeF(key.width < 0 ? m_lastSize.width() : key.width, m_lastSize.height());
 }
 
 QRectF ScriptLayout::frameBoundingRect(QTextFrame *) const { return QRectF(QPointF(0, 0), documentSize()); }

@@ -94,6 +94,7 @@ private:
         qreal widest = 0; // the widest line, for unwrapped text
     };
 
+    static QSizeF sizeOf(const Table &table);
     Key currentKey() const;
     const Table &table() const;
     void buildTable(Table &table) const;
@@ -112,6 +113,7 @@ private:
     mutable std::list<Table> m_tables; // most recently used first
     mutable std::vector<int> m_drawn; // paragraphs laid out in their own layout()
     mutable qint64 m_paragraphsMeasured = 0;
+    mutable QSizeF m_lastSize;
 };
 
 } // namespace tellora
