@@ -255,11 +255,6 @@ BENCHMARK(BM_BareQt_OpenScriptInShownEdit)
     ->Args({500 << 10, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-// 50 MB once: what Done gives the prompter for a very long script (the same one-edit
-// load) beside the bare QTextEdit; run with --benchmark_filter=OpenScript.*/52428800.
-BENCHMARK(BM_OpenScriptInShownWindow)->Args({50 << 20, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_BareQt_OpenScriptInShownEdit)->Args({50 << 20, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
-
 BENCHMARK(BM_EnterMarking_FirstTime)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BareQt_CloneIntoSecondEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ArrangeControls_SameWidth)->Unit(benchmark::kMicrosecond);

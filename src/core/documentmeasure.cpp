@@ -18,6 +18,29 @@ float documentHeightFor(float lineHeight, qint32 lastLine, float viewportHeight)
     return viewportHeight; // static
 }
 
+qint64 estimatedLineCount(QStringView text, double charWidth, double lineWidth)
+{
+    const double perLine = std::max(1.0, lineWidth / std::max(charWidth, 0.01)); // characters
+    qint64 lines = 0;
+    qint64 paragraph = 0;
+    const auto endParagraph = [&] {
+        lines += std::max<qint64>(1, qint64(std::ceil(double(paragraph) / perLine)));
+        paragraph = 0;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            endParagraph();
+        } else {
+            ++paragraph;
+        }
+    }
+    endParagraph();
+    return lines;
+}
+
 double largestFittingFontSize(float viewportHeight)
 {
     constexpr double kTwipsPerPoint = 20;

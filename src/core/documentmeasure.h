@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringView>
 #include <QtGlobal>
 
 namespace tellora {
@@ -12,5 +13,15 @@ float documentHeightFor(float lineHeight, qint32 lastLine, float viewportHeight)
 // The largest font size (points) whose lines still fit a viewport of viewportHeight
 // twips: a line is about 1.3 em high and a point is 20 twips. At least 1 point.
 double largestFittingFontSize(float viewportHeight);
+
+// The lines a plain text wraps into, estimated before any layout: each paragraph (lines
+// separated by CR LF, LF or CR) takes its length times the average character width over
+// the line width, rounded up, and at least one line. Widths in pixels.
+qint64 estimatedLineCount(QStringView text, double charWidth, double lineWidth);
+
+// Qt lays text out in 26.6 fixed point, so a layout taller than 2^25 pixels overflows and
+// its layout no longer ends in reasonable time; a script is refused below that, with
+// room for the estimate's error.
+inline constexpr double kTallestLayoutPx = 30000000.0;
 
 } // namespace tellora

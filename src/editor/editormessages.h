@@ -65,6 +65,13 @@ inline constexpr const char *kWordTooMuchText
                         "such a document can hold, so it was stopped.");
 // %1: the file name.
 inline constexpr const char *kReadingWord = QT_TRANSLATE_NOOP("FrmEditText", "Reading \"%1\"…");
+inline constexpr const char *kDoneFailedTitle = QT_TRANSLATE_NOOP("FrmEditText", "Done");
+// %1: the font size in points, %2 and %3: millions of pixels.
+inline constexpr const char *kScriptTooTall
+    = QT_TRANSLATE_NOOP("FrmEditText",
+                        "This script is too long to show at %1 points at this width: it would be about %2 "
+                        "million pixels tall, and the text display can lay out only about %3 million. Choose "
+                        "a smaller font size or a wider window, or split the script.");
 inline constexpr const char *kWordEmpty = QT_TRANSLATE_NOOP("FrmEditText", "\"%1\" holds no text.");
 
 } // namespace tellora::editormessages

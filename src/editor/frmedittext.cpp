@@ -1,5 +1,6 @@
 #include "editor/frmedittext.h"
 
+#include "core/documentmeasure.h"
 #include "core/twips.h"
 #include "editor/conversionpanel.h"
 #include "editor/countwords.h"
@@ -21,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,7 +51,31 @@ constexpr float kOpenLeft = 450, kSaveLeft = 1740, kClearLeft = 3030, kCancelLef
 qint32 ScriptColour(const RichTextBox *doc) { return toInt32(doc->Tag()).value_or(0); }
 
 // The script's text in its text colour, in one edit; no selection.
-void SetScript(RichTextBox *doc, const QString &text) { doc->SetTextInColour(text, ScriptColour(doc)); }
+// Empty, or why the text cannot be shown: laid out taller than Qt can lay out, it would
+// never finish. Said at once instead of freezing.
+QString TooTallToShow(const RichTextBox *doc, const QString &text)
+{
+    const QFontMetricsF metrics(doc->qtFont());
+    static const QString sample = QStringLiteral("The presenter reads a prepared script aloud ");
+    const double charWidth = metrics.horizontalAdvance(sample) / double(sample.size());
+    const double width = double(doc->pixelRect().width()) - 2 * doc->document()->documentMargin();
+    const double height = double(estimatedLineCount(text, charWidth, width)) * metrics.lineSpacing();
+    if (height <= kTallestLayoutPx)
+        return {};
+    return message(editormessages::kScriptTooTall)
+        .arg(doc->DisplaySize())
+        .arg(height / 1e6, 0, 'f', 0)
+        .arg(kTallestLayoutPx / 1e6, 0, 'f', 0);
+}
+
+// The script's text in its text colour, in one edit; no selection. Empty, or why not.
+QString SetScript(RichTextBox *doc, const QString &text)
+{
+    QString error = TooTallToShow(doc, text);
+    if (error.isEmpty())
+        doc->SetTextInColour(text, ScriptColour(doc));
+    return error;
+}
 
 // A formatted script: every character without a colour of its own gets the script's.
 void SetFormattedScript(RichTextBox *doc, std::unique_ptr<QTextDocument> content)
@@ -357,11 +383,14 @@ void FrmEditText::cmdClear_Click() { rtBody->SetText(QString()); }
 
 void FrmEditText::cmdCancel_Click() { reject(); }
 
-void FrmEditText::showScriptText(const QString &text, RichTextBox *doc, QLabel *words)
+QString FrmEditText::showScriptText(const QString &text, RichTextBox *doc, QLabel *words)
 {
-    if (doc)
-        SetScript(doc, text);
+    if (doc) {
+        if (QString error = SetScript(doc, text); !error.isEmpty())
+            return error;
+    }
     ShowWordCount(words, text);
+    return {};
 }
 
 void FrmEditText::cmdDone_Click()
@@ -371,8 +400,9 @@ void FrmEditText::cmdDone_Click()
     if (rtDoc) {
         if (hasOwnFormatting(*rtBody->document(), QColor())) {
             SetFormattedScript(rtDoc, std::unique_ptr<QTextDocument>(rtBody->document()->clone()));
-        } else {
-            SetScript(rtDoc, text);
+        } else if (const QString error = SetScript(rtDoc, text); !error.isEmpty()) {
+            showFailure(editormessages::kDoneFailedTitle, error); // the window stays, with the text
+            return;
         }
     }
     ShowWordCount(lblWords, text);
@@ -409,9 +439,7 @@ QString FrmEditText::loadScriptInto(const QString &path, RichTextBox *doc, QLabe
     case ScriptFileKind::Unsupported:
         return message(editormessages::kUnsupportedType).arg(path);
     }
-    SetScript(doc, text);
-    ShowWordCount(words, doc->Text());
-    return {};
+    return showScriptText(text, doc, words);
 }
 
 } // namespace tellora

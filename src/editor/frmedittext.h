@@ -43,7 +43,8 @@ public:
     // then given to showScriptText.
     static QString loadScriptInto(const QString &path, RichTextBox *doc, QLabel *words);
     // The plain text as the script, in its text colour, and its word count, as Done does.
-    static void showScriptText(const QString &text, RichTextBox *doc, QLabel *words);
+    // Empty on success; otherwise why it cannot be shown (nothing changed).
+    static QString showScriptText(const QString &text, RichTextBox *doc, QLabel *words);
 
     // Replaces the file dialogs and message boxes (tests answer them).
     void setFileDialogs(std::unique_ptr<FileDialogs> dialogs);

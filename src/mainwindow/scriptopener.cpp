@@ -64,7 +64,10 @@ void ScriptOpener::wordDocumentRead(const WordDocumentText &document)
         emit failed(document.error);
         return;
     }
-    FrmEditText::showScriptText(document.text, m_doc, m_words);
+    if (const QString error = FrmEditText::showScriptText(document.text, m_doc, m_words); !error.isEmpty()) {
+        emit failed(error);
+        return;
+    }
     emit opened();
 }
 

@@ -3,6 +3,8 @@
 #include <QTest>
 
 using tellora::documentHeightFor;
+using tellora::estimatedLineCount;
+using tellora::largestFittingFontSize;
 
 class TestDocumentMeasure : public QObject {
     Q_OBJECT
@@ -10,6 +12,10 @@ class TestDocumentMeasure : public QObject {
 private slots:
     void documentHeight_data();
     void documentHeight();
+    void estimatedLines_data();
+    void estimatedLines();
+    void fittingFontSize_data();
+    void fittingFontSize();
 };
 
 void TestDocumentMeasure::documentHeight_data()
@@ -37,6 +43,46 @@ void TestDocumentMeasure::documentHeight()
     QFETCH(float, H);
     QFETCH(float, D);
     QCOMPARE(documentHeightFor(lineHeight, lastLine, H), D);
+}
+
+void TestDocumentMeasure::estimatedLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("lineWidth"); // characters of width 1
+    QTest::addColumn<qint64>("lines");
+
+    QTest::newRow("nominal: short lines") << "ab\r\ncd\r\nef" << 10.0 << qint64(3);
+    QTest::newRow("nominal: a paragraph wraps") << QString(25, u'x') << 10.0 << qint64(3);
+    QTest::newRow("nominal: exactly one line") << QString(10, u'x') << 10.0 << qint64(1);
+    QTest::newRow("edge: empty text is one line") << "" << 10.0 << qint64(1);
+    QTest::newRow("edge: empty lines count") << "\r\n\r\n" << 10.0 << qint64(3);
+    QTest::newRow("edge: LF and lone CR break too") << "a\nb\rc" << 10.0 << qint64(3);
+    QTest::newRow("robustness: no width") << "abc" << 0.0 << qint64(3);
+}
+
+void TestDocumentMeasure::estimatedLines()
+{
+    QFETCH(QString, text);
+    QFETCH(double, lineWidth);
+    QFETCH(qint64, lines);
+    QCOMPARE(estimatedLineCount(text, 1.0, lineWidth), lines);
+}
+
+void TestDocumentMeasure::fittingFontSize_data()
+{
+    QTest::addColumn<float>("H");
+    QTest::addColumn<double>("points");
+
+    QTest::newRow("nominal: 400 px area") << 6000.f << 230.0; // 6000 / 20 / 1.3 = 230.8
+    QTest::newRow("edge: tiny area still 1 point") << 10.f << 1.0;
+    QTest::newRow("edge: no area") << 0.f << 1.0;
+}
+
+void TestDocumentMeasure::fittingFontSize()
+{
+    QFETCH(float, H);
+    QFETCH(double, points);
+    QCOMPARE(largestFittingFontSize(H), points);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentMeasure)

@@ -182,6 +182,7 @@ private slots:
     void accessKeys_data();
     void accessKeys();
     void readingWordCanBeCancelled();
+    void scriptTooTallIsRefusedAtOnce();
     void loadScriptInto_data();
     void loadScriptInto();
     void formattedScriptThroughDone();
@@ -648,6 +649,37 @@ void TstFrmEditText::readingWordCanBeCancelled()
     f.button("cmdOpen")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!f.form->reading(), 20000);
     QCOMPARE(f.body()->Text(), fixtureDocText());
+}
+
+void TstFrmEditText::scriptTooTallIsRefusedAtOnce()
+{
+    // A million lines at 28 points: far taller than Qt can lay out, where the layout
+    // would not end. Refused before any layout, the document untouched.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("long.txt"));
+    QByteArray lines;
+    for (int i = 0; i < 1000000; ++i)
+        lines += "x\r\n";
+    QVERIFY(writeBytes(path, lines));
+
+    QWidget owner;
+    RichTextBox doc(RichTextBox::Mode::Display, &owner);
+    tellora::BoxFont font = doc.Font();
+    font.size = 28;
+    doc.SetFont(font);
+    doc.Move(0, 0, 9000, 9000);
+    doc.SetText(QStringLiteral("Old text"));
+    QLabel words(QStringLiteral(" 2 Words"));
+    const QString error = FrmEditText::loadScriptInto(path, &doc, &words);
+    QVERIFY2(error.contains(QStringLiteral("too long to show")), qPrintable(error));
+    QCOMPARE(doc.Text(), QStringLiteral("Old text"));
+    QCOMPARE(words.text(), QStringLiteral(" 2 Words"));
+
+    // A tenth of it is shown.
+    QVERIFY(writeBytes(path, lines.left(lines.size() / 10)));
+    QCOMPARE(FrmEditText::loadScriptInto(path, &doc, &words), QString());
+    QCOMPARE(doc.TextLength(), qint32(lines.size() / 10));
 }
 
 void TstFrmEditText::loadScriptInto_data()
