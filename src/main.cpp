@@ -41,7 +41,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption &tokenOption = commandLine.remoteToken;
     const QCommandLineOption &output = commandLine.output;
     const QCommandLineOption &run = commandLine.run;
-    parser.process(*app);
+    // A display-less start for help keeps Qt's options in its arguments.
+    parser.process(tellora::withoutQtOptions(app->arguments()));
 
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {

@@ -7,6 +7,17 @@ namespace tellora {
 
 namespace {
 QString text(const char *source) { return QCoreApplication::translate("main", source); }
+
+// The options QGuiApplication and QApplication take for themselves (with one or two dashes);
+// they leave the arguments once the application exists, but this look comes before it.
+const QStringList kQtOptionsWithValue {
+    "platform",    "platformpluginpath", "platformtheme", "plugin",     "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display",    "name",
+    "title",       "geometry",           "style",         "stylesheet", "qmljsdebugger"};
+const QStringList kQtFlags {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+// Tellora's own options that take the next argument as their value, whatever it looks like.
+const QStringList kOwnOptionsWithValue {"--remote", "--remote-token", "--output", "--run"};
+
 } // namespace
 
 CommandLine::CommandLine()
@@ -42,11 +53,42 @@ void CommandLine::addTo(QCommandLineParser &parser) const
     parser.addOption(run);
 }
 
+QStringList withoutQtOptions(const QStringList &arguments)
+{
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (i == 0 || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("--")) {
+            kept << argument;
+            if (argument == QLatin1String("--") && i > 0) {
+                kept << arguments.mid(i + 1); // files only from here on
+                break;
+            }
+            continue;
+        }
+        if (kOwnOptionsWithValue.contains(argument)) {
+            kept << arguments.mid(i, 2);
+            ++i;
+            continue;
+        }
+        const QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        if (kQtFlags.contains(name))
+            continue;
+        if (kQtOptionsWithValue.contains(equals < 0 ? name : name.left(equals))) {
+            if (equals < 0)
+                ++i; // its value
+            continue;
+        }
+        kept << argument;
+    }
+    return kept;
+}
 bool onlyPrints(const QStringList &arguments)
 {
     QCommandLineParser parser;
     CommandLine().addTo(parser);
-    if (!parser.parse(arguments))
+    if (!parser.parse(withoutQtOptions(arguments)))
         return true; // the mistake is printed
     // More than one file is refused with a message, too.
     return parser.positionalArguments().size() > 1 || parser.isSet(QStringLiteral("help"))

@@ -25,4 +25,8 @@ struct CommandLine {
 // option's value that looks like "-h" (--output -h) is not taken for help, and "-vh" is.
 bool onlyPrints(const QStringList &arguments);
 
+// The arguments less Qt's own options (-platform, -geometry, -style...), which a plain
+// core application does not take out for itself.
+QStringList withoutQtOptions(const QStringList &arguments);
+
 } // namespace tellora

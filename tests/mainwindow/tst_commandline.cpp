@@ -25,6 +25,14 @@ void TestCommandLine::onlyPrints_data()
     QTest::newRow("value: --remote-token -v is a token")
         << QStringList {"--remote", "127.0.0.1:0", "--remote-token", "-v"} << false;
     QTest::newRow("files: -h after -- is a file") << QStringList {"--", "-h"} << false;
+    QTest::newRow("qt: -geometry with its value and a script")
+        << QStringList {"-geometry", "800x600", "script.txt"} << false;
+    QTest::newRow("qt: -platform before --help") << QStringList {"-platform", "offscreen", "--help"} << true;
+    QTest::newRow("qt: --style=Fusion and -reverse") << QStringList {"--style=Fusion", "-reverse"} << false;
+    QTest::newRow("qt: -style takes -h as its value") << QStringList {"-style", "-h"} << false;
+    QTest::newRow("qt: a token that looks like a Qt option stays the token")
+        << QStringList {"--remote", "127.0.0.1:0", "--remote-token", "-reverse"} << false;
+    QTest::newRow("qt: after -- a Qt option is a file") << QStringList {"--", "-reverse"} << false;
     QTest::newRow("mistake: unknown option is printed") << QStringList {"--no-such-option"} << true;
     QTest::newRow("mistake: --output without its value") << QStringList {"--output"} << true;
     QTest::newRow("mistake: two files") << QStringList {"a.txt", "b.txt"} << true;
