@@ -110,7 +110,9 @@ void captureScript(const RichTextBox &doc, SessionData &session)
             const qint32 start = fragment.position() + breaks;
             const QColor colour = format.foreground().color();
             const bool ownColour = format.hasProperty(kOwnColourProperty);
-            SessionData::StyleRun style {start, fragment.length()};
+            SessionData::StyleRun style;
+            style.start = start;
+            style.length = fragment.length();
             style.bold
                 = format.hasProperty(QTextFormat::FontWeight) && format.fontWeight() >= QFont::DemiBold;
             style.italic = format.fontItalic();
