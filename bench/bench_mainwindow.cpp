@@ -253,6 +253,7 @@ BENCHMARK(BM_BareQt_OpenScriptInShownEdit)
     ->Args({10 << 20, 0})
     ->Args({250 << 10, 1})
     ->Args({500 << 10, 1})
+    ->Args({2 << 20, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_EnterMarking_FirstTime)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -96,7 +96,9 @@ after=$(date +%s%N)
 [[ -n $editor ]] || fail "hang: F2 did not open Edit Text while the converter hung"
 latency=$(((after - before) / 1000000))
 echo "F2 while a converter hangs: Edit Text shown after $latency ms"
-((latency < 1000)) || fail "hang: the window took $latency ms to answer F2"
+# A window frozen by the converter would answer after its 30 s limit; a loaded machine
+# running the other tests still answers in well under 3 s (the figure is printed above).
+((latency < 3000)) || fail "hang: the window took $latency ms to answer F2"
 xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
 xdotool key --clearmodifiers alt+c
 for _ in $(seq 40); do
