@@ -263,8 +263,12 @@ void BM_DoneFormatted_Tellora(benchmark::State &state)
     tellora::FrmEditText form(&owner);
     form.rtDoc = &rtDoc;
     form.lblWords = &lblWords;
-    form.findChild<tellora::RichTextBox *>(QStringLiteral("rtBody"))->SetFormattedText(*loaded.document);
+    auto *body = form.findChild<tellora::RichTextBox *>(QStringLiteral("rtBody"));
     for (auto _ : state) {
+        // Done hands the editing box's document over, so each round fills the box again.
+        state.PauseTiming();
+        body->SetFormattedText(*loaded.document);
+        state.ResumeTiming();
         form.cmdDone_Click();
         benchmark::DoNotOptimize(rtDoc.GetLineFromChar(rtDoc.TextLength()));
     }

@@ -399,7 +399,16 @@ void FrmEditText::cmdDone_Click()
     const QString text = rtBody->Text();
     if (rtDoc) {
         if (hasOwnFormatting(*rtBody->document(), QColor())) {
-            SetFormattedScript(rtDoc, std::unique_ptr<QTextDocument>(rtBody->document()->clone()));
+            // Refused like plain text when too tall; otherwise the window closes, so the
+            // script takes the editing box's document over instead of a copy (a copy of
+            // a long script takes seconds).
+            if (const QString error = TooTallToShow(rtDoc, text); !error.isEmpty()) {
+                showFailure(editormessages::kDoneFailedTitle, error); // the window stays, with the text
+                return;
+            }
+            rtBody->document()->setUndoRedoEnabled(false);
+            giveScriptColour(*rtBody->document(), toQColor(ScriptColour(rtDoc)));
+            rtDoc->TakeContentOf(*rtBody);
         } else if (const QString error = SetScript(rtDoc, text); !error.isEmpty()) {
             showFailure(editormessages::kDoneFailedTitle, error); // the window stays, with the text
             return;
@@ -432,6 +441,8 @@ QString FrmEditText::loadScriptInto(const QString &path, RichTextBox *doc, QLabe
         LoadedDocument document = readFormattedDocument(path, scriptFileKind(path));
         if (!document.document)
             return document.error;
+        if (QString error = TooTallToShow(doc, document.document->toPlainText()); !error.isEmpty())
+            return error;
         SetFormattedScript(doc, std::move(document.document));
         ShowWordCount(words, doc->Text());
         return {};

@@ -3,6 +3,7 @@
 #include "formats/formattedtext.h"
 
 #include <QTextDocument>
+#include <QTextFormat>
 
 #include <memory>
 

@@ -364,6 +364,17 @@ void RichTextBox::SetFormattedText(std::unique_ptr<QTextDocument> source)
     adoptDocument(QSharedPointer<QTextDocument>(source.release()));
 }
 
+void RichTextBox::TakeContentOf(RichTextBox &other)
+{
+    if (&other == this)
+        return;
+    other.detachSnapshot();
+    detachSnapshot();
+    const QSharedPointer<QTextDocument> document = other.m_doc;
+    other.adoptDocument(QSharedPointer<QTextDocument>(new QTextDocument));
+    adoptDocument(document);
+}
+
 void RichTextBox::ShareDocumentOf(const RichTextBox &other)
 {
     m_lender = &other;

@@ -86,6 +86,9 @@ public:
     void SetFormattedText(const QTextDocument &source);
     // The same, taking the document over instead of copying it.
     void SetFormattedText(std::unique_ptr<QTextDocument> source);
+    // Takes another box's content over without a copy; that box is left empty. For an
+    // editing box, whose document no other box shows.
+    void TakeContentOf(RichTextBox &other);
     // Shows another box's document itself (no copy, no second layout). Used for the
     // marking copy, which is read-only. While shared, only `other`'s width lays the text
     // out: this box's own width never re-wraps it. Nothing to do when already shared.
