@@ -476,62 +476,17 @@ private:
                 }
                 FormattedText cell;
                 blocks(cell);
-                if (!firstCell)
-                    appendRun(row, cellSeparator(row));
+                appendCell(row, std::move(cell), firstCell);
                 firstCell = false;
-                bool firstParagraph = true;
-                for (TextParagraph &paragraph : cell.paragraphs) {
-                    if (paragraph.runs.empty())
-                        continue;
-                    if (!firstParagraph)
-                        appendRun(row, spaceLike(paragraph.runs.front(), u" "));
-                    firstParagraph = false;
-                    if (row.runs.empty() || row.plainText().isEmpty())
-                        row.alignment = paragraph.alignment;
-                    for (TextRun &piece : paragraph.runs)
-                        appendRun(row, std::move(piece));
-                }
             }
             out.paragraphs.push_back(std::move(row));
         }
-    }
-
-    static TextRun spaceLike(const TextRun &model, const char16_t *text)
-    {
-        TextRun run = model;
-        run.text = QString::fromUtf16(text);
-        return run;
-    }
-
-    static TextRun cellSeparator(const TextParagraph &row)
-    {
-        TextRun run = row.runs.empty() ? TextRun() : row.runs.back();
-        run.text = QStringLiteral("\t");
-        return run;
     }
 
     SafeXml &m_xml;
     const StyleSheet &m_styles;
     Numbering &m_numbering;
 };
-
-DocumentReadError errorOf(ZipArchive::Status status)
-{
-    switch (status) {
-    case ZipArchive::Status::Ok:
-        return DocumentReadError::None;
-    case ZipArchive::Status::Encrypted:
-        return DocumentReadError::Encrypted;
-    case ZipArchive::Status::TooLarge:
-        return DocumentReadError::TooLarge;
-    case ZipArchive::Status::Broken:
-        return DocumentReadError::Broken;
-    case ZipArchive::Status::NotZip:
-    case ZipArchive::Status::Missing:
-        break;
-    }
-    return DocumentReadError::NotDocument;
-}
 
 } // namespace
 
@@ -545,12 +500,12 @@ DocumentReadResult readDocx(const QByteArray &bytes)
     }
     ZipArchive zip(bytes);
     if (zip.status() != ZipArchive::Status::Ok) {
-        result.error = errorOf(zip.status());
+        result.error = documentReadError(zip.status());
         return result;
     }
     const std::optional<QByteArray> document = zip.read(QStringLiteral("word/document.xml"));
     if (!document) {
-        result.error = errorOf(zip.lastStatus());
+        result.error = documentReadError(zip.lastStatus());
         return result;
     }
 
@@ -561,7 +516,7 @@ DocumentReadResult readDocx(const QByteArray &bytes)
         if (!part) {
             if (zip.lastStatus() == ZipArchive::Status::Missing)
                 return true; // optional parts
-            result.error = errorOf(zip.lastStatus());
+            result.error = documentReadError(zip.lastStatus());
             return false;
         }
         SafeXml xml(*part);

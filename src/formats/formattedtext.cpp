@@ -95,6 +95,30 @@ void prependRun(TextParagraph &paragraph, TextRun run)
     paragraph.runs.insert(paragraph.runs.begin(), std::move(run));
 }
 
+void appendCell(TextParagraph &row, FormattedText cell, bool firstCell)
+{
+    if (!firstCell) {
+        TextRun tab = row.runs.empty() ? TextRun() : row.runs.back();
+        tab.text = QStringLiteral("\t");
+        appendRun(row, tab);
+    }
+    bool firstParagraph = true;
+    for (TextParagraph &paragraph : cell.paragraphs) {
+        if (paragraph.runs.empty())
+            continue;
+        if (!firstParagraph) {
+            TextRun space = paragraph.runs.front();
+            space.text = QStringLiteral(" ");
+            appendRun(row, space);
+        } else if (row.plainText().trimmed().isEmpty()) {
+            row.alignment = paragraph.alignment;
+        }
+        firstParagraph = false;
+        for (TextRun &piece : paragraph.runs)
+            appendRun(row, std::move(piece));
+    }
+}
+
 QString romanNumeral(int value, bool upper)
 {
     if (value <= 0 || value >= 4000)

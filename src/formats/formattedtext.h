@@ -51,6 +51,10 @@ void appendRun(TextParagraph &paragraph, TextRun run);
 // Puts the run before the paragraph's first one, merging the same way.
 void prependRun(TextParagraph &paragraph, TextRun run);
 
+// Adds a table cell to a row: a tab before every cell but the first, the cell's
+// paragraphs joined by spaces. The row takes the alignment of its first text.
+void appendCell(TextParagraph &row, FormattedText cell, bool firstCell);
+
 // Roman numerals and letters for numbered lists ("iv", "C", "aa").
 QString romanNumeral(int value, bool upper);
 QString alphabeticNumeral(int value, bool upper);

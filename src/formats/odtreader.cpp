@@ -435,27 +435,8 @@ private:
             }
             FormattedText cell;
             blocks(cell);
-            if (!firstCell) {
-                TextRun tab = line.runs.empty() ? TextRun() : line.runs.back();
-                tab.text = QStringLiteral("\t");
-                appendRun(line, tab);
-            }
+            appendCell(line, std::move(cell), firstCell);
             firstCell = false;
-            bool firstParagraph = true;
-            for (TextParagraph &paragraph : cell.paragraphs) {
-                if (paragraph.runs.empty())
-                    continue;
-                if (!firstParagraph) {
-                    TextRun space = paragraph.runs.front();
-                    space.text = QStringLiteral(" ");
-                    appendRun(line, space);
-                } else if (line.plainText().trimmed().isEmpty()) {
-                    line.alignment = paragraph.alignment;
-                }
-                firstParagraph = false;
-                for (TextRun &piece : paragraph.runs)
-                    appendRun(line, std::move(piece));
-            }
         }
         out.paragraphs.push_back(std::move(line));
     }
@@ -467,24 +448,6 @@ private:
     bool m_lastWasSpace = false;
     bool m_atLineStart = true;
 };
-
-DocumentReadError errorOf(ZipArchive::Status status)
-{
-    switch (status) {
-    case ZipArchive::Status::Ok:
-        return DocumentReadError::None;
-    case ZipArchive::Status::Encrypted:
-        return DocumentReadError::Encrypted;
-    case ZipArchive::Status::TooLarge:
-        return DocumentReadError::TooLarge;
-    case ZipArchive::Status::Broken:
-        return DocumentReadError::Broken;
-    case ZipArchive::Status::NotZip:
-    case ZipArchive::Status::Missing:
-        break;
-    }
-    return DocumentReadError::NotDocument;
-}
 
 // office:document-styles or office:document-content: reads their style sections.
 // Automatic styles of styles.xml belong to its page styles (headers, footers) and may
@@ -511,7 +474,7 @@ DocumentReadResult readOdt(const QByteArray &bytes)
     DocumentReadResult result;
     ZipArchive zip(bytes);
     if (zip.status() != ZipArchive::Status::Ok) {
-        result.error = errorOf(zip.status());
+        result.error = documentReadError(zip.status());
         return result;
     }
     // The manifest says when the parts are encrypted (their bytes are then meaningless).
@@ -523,7 +486,7 @@ DocumentReadResult readOdt(const QByteArray &bytes)
     }
     const std::optional<QByteArray> content = zip.read(QStringLiteral("content.xml"));
     if (!content) {
-        result.error = errorOf(zip.lastStatus());
+        result.error = documentReadError(zip.lastStatus());
         return result;
     }
     const auto broken = [&](const QString &part, const SafeXml &xml) {
@@ -540,7 +503,7 @@ DocumentReadResult readOdt(const QByteArray &bytes)
         if (xml.failed())
             return broken(QStringLiteral("styles.xml"), xml);
     } else if (zip.lastStatus() != ZipArchive::Status::Missing) {
-        result.error = errorOf(zip.lastStatus());
+        result.error = documentReadError(zip.lastStatus());
         return result;
     }
 

@@ -189,24 +189,7 @@ private:
                         block(it.currentBlock(), content);
                     }
                 }
-                if (column > 0) {
-                    TextRun tab = line.runs.empty() ? TextRun() : line.runs.back();
-                    tab.text = QStringLiteral("\t");
-                    line.runs.push_back(tab);
-                }
-                bool first = true;
-                for (TextParagraph &paragraph : content.paragraphs) {
-                    if (paragraph.runs.empty())
-                        continue;
-                    if (!first) {
-                        TextRun space = paragraph.runs.front();
-                        space.text = QStringLiteral(" ");
-                        appendRun(line, space);
-                    }
-                    first = false;
-                    for (TextRun &piece : paragraph.runs)
-                        appendRun(line, std::move(piece));
-                }
+                appendCell(line, std::move(content), column == 0);
             }
             out.paragraphs.push_back(std::move(line));
         }

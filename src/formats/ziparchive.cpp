@@ -109,4 +109,22 @@ std::optional<QByteArray> ZipArchive::read(const QString &name)
     return data;
 }
 
+DocumentReadError documentReadError(ZipArchive::Status status)
+{
+    switch (status) {
+    case ZipArchive::Status::Ok:
+        return DocumentReadError::None;
+    case ZipArchive::Status::Encrypted:
+        return DocumentReadError::Encrypted;
+    case ZipArchive::Status::TooLarge:
+        return DocumentReadError::TooLarge;
+    case ZipArchive::Status::Broken:
+        return DocumentReadError::Broken;
+    case ZipArchive::Status::NotZip:
+    case ZipArchive::Status::Missing:
+        break;
+    }
+    return DocumentReadError::NotDocument;
+}
+
 } // namespace tellora

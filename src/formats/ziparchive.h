@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/documentread.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -53,5 +55,8 @@ private:
     Status m_status = Status::NotZip;
     Status m_lastStatus = Status::Ok;
 };
+
+// What an archive's status means for a document read from it.
+DocumentReadError documentReadError(ZipArchive::Status status);
 
 } // namespace tellora
