@@ -55,3 +55,21 @@ start_program() {
         sleep 0.1
     done
 }
+
+# Writes a plain script of $2 numbered lines (CR LF) to the file $1.
+write_script() {
+    local i
+    for ((i = 1; i <= $2; i++)); do
+        printf 'Line %d: the presenter reads this sentence aloud, word by word.\r\n' "$i"
+    done >"$1"
+}
+
+# start_program, then fails the test with the program's output when no window came.
+start_program_or_fail() {
+    start_program "$@"
+    if [[ -z $window ]]; then
+        echo "FAIL: no window named Tellora appeared"
+        sed 's/^/    /' "$work/${E2E_LOG:-program.log}"
+        exit 1
+    fi
+}

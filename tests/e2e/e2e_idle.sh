@@ -9,16 +9,8 @@ E2E_TOOLS="xdotool"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
 script=$work/script.txt
-for i in $(seq 1 400); do
-    printf 'Line %d: the presenter reads this sentence aloud, word by word.\r\n' "$i"
-done >"$script"
-
-start_program "$script"
-if [[ -z $window ]]; then
-    echo "FAIL: no window named Tellora appeared"
-    sed 's/^/    /' "$work/program.log"
-    exit 1
-fi
+write_script "$script" 400
+start_program_or_fail "$script"
 
 wakeups() {
     local sum=0 task
