@@ -20,7 +20,11 @@ numeric_value_1MB            bench_core       BM_NumericValue/1048576           
 numeric_value_10MB           bench_core       BM_NumericValue/10485760                               BM_StdCountBlanksInNumber/10485760
 open_text_file_10MB          bench_editor     BM_OpenTextFile_Tellora/min_time:3.000                 BM_OpenTextFile_BareQt/min_time:3.000
 done_10MB                    bench_editor     BM_Done_Tellora/min_time:3.000                         BM_Done_BareQt/min_time:3.000
-open_script_shown_10MB       bench_mainwindow BM_OpenScriptInShownWindow/10485760/iterations:3      BM_BareQt_OpenScriptInShownEdit/10485760/iterations:3
+open_script_shown_10MB       bench_mainwindow BM_OpenScriptInShownWindow/10485760/0/iterations:3    BM_BareQt_OpenScriptInShownEdit/10485760/0/iterations:3
+surface_vs_pixel_copy_16pt   bench_display    surfaceFrame/16pt                                      pixelCopyScroll/16pt
+surface_vs_pixel_copy_97pt   bench_display    surfaceFrame/97pt                                      pixelCopyScroll/97pt
+mirrored_vs_plain_16pt       bench_display    surfaceFrame/16pt_mirrored_both                        surfaceFrame/16pt
+mirrored_vs_plain_97pt       bench_display    surfaceFrame/97pt_mirrored_horizontal                  surfaceFrame/97pt
 enter_marking_first_1MB      bench_mainwindow BM_EnterMarking_FirstTime/iterations:5                 BM_BareQt_CloneIntoSecondEditor/iterations:5
 arrange_new_width_1MB        bench_mainwindow BM_ArrangeControls_NewWidth                            BM_BareQt_WrapNewWidth
 idle_tick                    bench_mainwindow BM_IdleTick                                            BM_BareQt_EventLoopPass
