@@ -24,7 +24,7 @@ namespace tellora {
 // the document's own per-paragraph layouts (QTextBlock::layout()), at most a bounded
 // number at a time.
 //
-// Memory: a table holds 4 bytes per wrapped line and 20 per paragraph (about 0.1 MiB per
+// Memory: a table holds 4 bytes per wrapped line and 16 per paragraph (about 0.15 MiB per
 // MB of prose at a usual prompter width); at most kTables tables are kept.
 class ScriptLayout : public QAbstractTextDocumentLayout {
     Q_OBJECT
