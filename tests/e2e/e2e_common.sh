@@ -42,6 +42,17 @@ session=$XDG_STATE_HOME/Tellora/session.json
 export QT_QPA_PLATFORM=xcb
 conf=$XDG_CONFIG_HOME/Tellora/Tellora.conf
 
+# Says why the test failed, with what the program printed, and ends it. A script that must
+# say more defines its own after sourcing this file.
+fail() {
+    echo "FAIL: $*"
+    sed 's/^/    /' "$work/${E2E_LOG:-program.log}"
+    exit 1
+}
+
+# Presses keys in the focused window and gives the program a moment to act on them.
+key() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
+
 # Starts the program with the given arguments, its output in $work/${E2E_LOG:-program.log},
 # and waits up to 30 s for its main window; sets $pid, and $window (empty when none came).
 start_program() {

@@ -13,12 +13,6 @@ set -euo pipefail
 E2E_TOOLS="xdotool"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-fail() {
-    echo "FAIL: $*"
-    sed 's/^/    /' "$work/program.log"
-    exit 1
-}
-
 bin=$work/bin
 mkdir -p "$bin"
 for name in antiword catdoc; do

@@ -10,12 +10,6 @@ set -euo pipefail
 E2E_TOOLS="xdotool import cmp"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-fail() {
-    echo "FAIL: $*"
-    sed 's/^/    /' "$work/program.log"
-    exit 1
-}
-
 # Far longer than the window, lines ending in CR LF, every line different.
 script=$work/script.txt
 for i in $(seq 1 400); do

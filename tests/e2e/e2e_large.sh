@@ -10,12 +10,6 @@ set -euo pipefail
 E2E_TOOLS="xdotool import cmp"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-fail() {
-    echo "FAIL: $*"
-    sed 's/^/    /' "$work/program.log"
-    exit 1
-}
-
 mkdir -p "$(dirname "$conf")"
 printf '[General]\nFontSize=48\n' >"$conf"
 

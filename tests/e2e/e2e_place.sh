@@ -11,18 +11,10 @@ set -euo pipefail
 E2E_TOOLS="xdotool import python3"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-fail() {
-    echo "FAIL: $*"
-    sed 's/^/    /' "$work/program.log"
-    exit 1
-}
-
 script=$work/script.txt
 for i in $(seq 1 400); do
     printf 'Line %d.\r\n' "$i"
 done >"$script"
-
-key() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
 
 # The character at the reading line as last saved.
 saved_place() {
