@@ -1,7 +1,6 @@
 #include "output/frmoutput.h"
 
 #include "display/scriptrenderer.h"
-#include "display/shownscroll.h"
 #include "output/outputsource.h"
 #include "platform/richtextbox.h"
 
@@ -124,12 +123,21 @@ int FrmOutput::frame()
     State onlyMoved = m_shownState;
     onlyMoved.top = state.top;
     const int dy = placement.topPx - m_shownTopPx;
-    const bool onlyMoves = !m_stale && m_hasContent && onlyMoved == state && placement.layout == m_drawn;
+    const bool scrolls = !m_stale && m_hasContent && onlyMoved == state && state.devicePixelRatio == 1
+        && placement.layout == m_drawn && std::abs(dy) < height() / 2;
     m_shownState = state;
     m_shownTopPx = placement.topPx;
-    const QRect band = m_look.readingLine ? bandRect(placement.geometry) : QRect();
-    if (!onlyMoves || !scrollShown(*this, dy, m_look.mirror, band))
+    if (scrolls) {
+        const int moved = flipsVertically(m_look.mirror) ? -dy : dy;
+        scroll(0, moved);
+        // The band stays where it is: its place shows moved text now, and the band moved along.
+        if (m_look.readingLine) {
+            const QRect band = bandRect(placement.geometry);
+            update(QRegion(band) | QRegion(band.translated(0, moved)));
+        }
+    } else {
         update();
+    }
     return placement.topPx;
 }
 

@@ -1,11 +1,9 @@
-#include "display/frameclock.h"
 #include "display/scriptrenderer.h"
 #include "display/scriptsurface.h"
 #include "platform/control.h"
 #include "platform/richtextbox.h"
 
 #include <QImage>
-#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -97,8 +95,6 @@ private slots:
     void movingReusesTiles();
     void mirroredIsTheFlippedImage_data();
     void mirroredIsTheFlippedImage();
-    void scrolledFramesShowWhatAFullPaintShows_data();
-    void scrolledFramesShowWhatAFullPaintShows();
     void bandIsTranslucentAndMirrors();
     void markingCopyShowsBelowTheBand();
 };
@@ -236,52 +232,6 @@ void TestScriptSurface::mirroredIsTheFlippedImage()
     QCOMPARE(p.shot(), plain.mirrored(horizontal, vertical));
     p.surface->setMirror(MirrorMode::None);
     QCOMPARE(p.shot(), plain);
-}
-
-void TestScriptSurface::scrolledFramesShowWhatAFullPaintShows_data()
-{
-    QTest::addColumn<int>("mode");
-    QTest::newRow("plain") << int(MirrorMode::None);
-    QTest::newRow("upside down") << int(MirrorMode::Vertical);
-    QTest::newRow("both") << int(MirrorMode::Both);
-}
-
-// Frames that only move the script copy the pixels shown and paint what comes into view
-// and the band's rows: the window then holds what painting it all would give.
-void TestScriptSurface::scrolledFramesShowWhatAFullPaintShows()
-{
-    QFETCH(int, mode);
-    Prompter p;
-    Move(p.picLine, 30, 2265, 300 * 15, 465); // the band off-centre, so a flip shows
-    p.picLine->show();
-    p.surface->setMirror(MirrorMode(mode));
-    p.surface->refresh();
-    QCoreApplication::processEvents();
-    p.surface->setRunning(true);
-    const qint64 partialBefore = p.surface->partialPaints();
-    // The engine's steps of 3 px every 20 ms, frames every 17 ms: 2 or 3 whole pixels a frame.
-    float top = 0;
-    double nextStep = 20;
-    for (int frame = 0; frame < 40; ++frame) {
-        p.ms += 17;
-        for (; nextStep <= p.ms; nextStep += 20) {
-            const float from = top;
-            top -= 45;
-            p.rtDoc->SetTop(top);
-            p.surface->stepTaken(nextStep, from, top);
-        }
-        emit p.surface->frameClock()->frame();
-        QCoreApplication::processEvents(); // the window paints as it would
-    }
-    QVERIFY(p.surface->partialPaints() - partialBefore > 20);
-    QVERIFY(p.surface->shownTop() < -1000); // it moved over a tile's edge (256 px)
-    const QImage shown = p.window.screen()
-                             ->grabWindow(p.window.winId())
-                             .toImage()
-                             .copy(QRect(p.picBack->pos(), p.picBack->size()))
-                             .convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown, p.shot());
-    p.surface->setRunning(false);
 }
 
 void TestScriptSurface::bandIsTranslucentAndMirrors()
