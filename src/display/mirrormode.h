@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 namespace tellora {
@@ -15,6 +16,18 @@ inline bool flipsHorizontally(MirrorMode mode)
 inline bool flipsVertically(MirrorMode mode)
 {
     return mode == MirrorMode::Vertical || mode == MirrorMode::Both;
+}
+
+// `rect` (in `area`'s own coordinates, from its top-left corner) where the flips of `mode`
+// put it within an area of that size.
+inline QRect mirroredRect(const QRect &rect, const QRect &area, MirrorMode mode)
+{
+    QRect placed = rect;
+    if (flipsHorizontally(mode))
+        placed.moveLeft(area.width() - rect.x() - rect.width());
+    if (flipsVertically(mode))
+        placed.moveTop(area.height() - rect.y() - rect.height());
+    return placed;
 }
 
 // None, Horizontal, Vertical, Both, None...: what one press of the mirror key gives.

@@ -168,11 +168,7 @@ void ScriptSurface::paintEvent(QPaintEvent *)
         box.moveTop(int(whole));
         const QColor back = toQColor(BackColor(parentWidget()));
         // The box covers the area's width and usually all its height; only the rest is filled.
-        QRect boxShown = box.intersected(area);
-        if (flipsHorizontally(m_mirror))
-            boxShown.moveLeft(area.width() - boxShown.x() - boxShown.width());
-        if (flipsVertically(m_mirror))
-            boxShown.moveTop(area.height() - boxShown.y() - boxShown.height());
+        const QRect boxShown = mirroredRect(box.intersected(area), area, m_mirror);
         for (const QRect &r : QRegion(area).subtracted(QRegion(boxShown)))
             painter.fillRect(r, back);
         m_renderer->paint(painter, area, box, dpr, m_mirror);
@@ -192,18 +188,14 @@ void ScriptSurface::paintBand(QPainter &painter, const QRect &area)
     const QRectF twips = bandRectInBack(TwipsRect(m_picLine));
     const qreal dpr = devicePixelRatioF();
     const auto px = [dpr](qreal twips) { return twipsToPixels(float(twips * dpr)); };
-    QRect band(px(twips.left()), px(twips.top()), std::max(0, px(twips.width())),
-               std::max(0, px(twips.height())));
+    const QRect band(px(twips.left()), px(twips.top()), std::max(0, px(twips.width())),
+                     std::max(0, px(twips.height())));
     // The marking copy is not flipped, so the band over it is not either.
     const MirrorMode mirror = m_rtDoc->Visible() ? m_mirror : MirrorMode::None;
-    if (flipsHorizontally(mirror))
-        band.moveLeft(area.width() - band.x() - band.width());
-    if (flipsVertically(mirror))
-        band.moveTop(area.height() - band.y() - band.height());
     QColor colour = toQColor(BackColor(m_picLine));
     colour.setAlpha(kBandAlpha);
     // Source-over with alpha 128: the script under the band stays readable through it.
-    painter.fillRect(band, colour);
+    painter.fillRect(mirroredRect(band, area, mirror), colour);
 }
 
 bool ScriptSurface::eventFilter(QObject *watched, QEvent *event)

@@ -39,17 +39,6 @@ bool lineAt(const QTextDocument &document, int position, double &top, double &he
     return true;
 }
 
-// A rectangle of the unflipped output in the painter's (device) coordinates.
-QRect mirrored(const QRect &rect, const QRect &area, MirrorMode mirror)
-{
-    QRect placed = rect;
-    if (flipsHorizontally(mirror))
-        placed.moveLeft(area.width() - rect.x() - rect.width());
-    if (flipsVertically(mirror))
-        placed.moveTop(area.height() - rect.y() - rect.height());
-    return placed;
-}
-
 int devicePx(double logical, qreal ratio) { return int(std::lround(logical * ratio)); }
 
 } // namespace
@@ -144,7 +133,7 @@ int FrmOutput::frame()
 QRect FrmOutput::bandRect(const OutputFrame &geometry) const
 {
     const QRect line(0, int(std::floor(geometry.lineTop)), width(), int(std::ceil(geometry.lineHeight)) + 2);
-    return mirrored(line, rect(), m_look.mirror);
+    return mirroredRect(line, rect(), m_look.mirror);
 }
 
 void FrmOutput::watchScript(QTextDocument *document)
@@ -247,7 +236,7 @@ void FrmOutput::paintEvent(QPaintEvent *event)
                     int(std::ceil(height * ratio)));
     }
     // Around the text column (the margins, above and below the script) the background.
-    const QRect boxShown = mirrored(box.intersected(area), area, m_look.mirror);
+    const QRect boxShown = mirroredRect(box.intersected(area), area, m_look.mirror);
     for (const QRect &r : QRegion(area).subtracted(QRegion(boxShown)))
         painter.fillRect(r, state.background);
     if (placement.layout != nullptr) {
@@ -259,7 +248,7 @@ void FrmOutput::paintEvent(QPaintEvent *event)
         band.setAlpha(kBandAlpha);
         const QRect line(0, devicePx(geometry.lineTop, ratio), area.width(),
                          devicePx(geometry.lineHeight, ratio));
-        painter.fillRect(mirrored(line, area, m_look.mirror), band);
+        painter.fillRect(mirroredRect(line, area, m_look.mirror), band);
     }
 
     m_drawn = placement.layout;
