@@ -17,9 +17,7 @@ FrmDisplay::FrmDisplay(ScriptSurface &surface, SettingsStore &store, QWidget *ow
     setObjectName(QStringLiteral("frmDisplay"));
     setWindowTitle(tr("Display"));
     m_cboMirror->setObjectName(QStringLiteral("cboMirror"));
-    // In MirrorMode order, so the index is the mode.
-    m_cboMirror->addItems({tr("None"), tr("Horizontal (left to right)"), tr("Vertical (upside down)"),
-                           tr("Both (turned half round)")});
+    m_cboMirror->addItems(mirrorModeCaptions());
     m_cboMirror->setAccessibleName(tr("Mirror"));
     m_cboMirror->setToolTip(tr("Flips the script and the reading line for beam-splitter glass (F12)"));
     auto *label = new QLabel(tr("&Mirror:"), this);
@@ -36,6 +34,12 @@ FrmDisplay::FrmDisplay(ScriptSurface &surface, SettingsStore &store, QWidget *ow
         if (index >= 0)
             setMirror(MirrorMode(index));
     });
+}
+
+QStringList FrmDisplay::mirrorModeCaptions()
+{
+    return {tr("None"), tr("Horizontal (left to right)"), tr("Vertical (upside down)"),
+            tr("Both (turned half round)")};
 }
 
 MirrorMode FrmDisplay::mirror() const { return m_surface.mirror(); }

@@ -2,6 +2,7 @@
 
 #include "display/mirrormode.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QComboBox;
@@ -26,6 +27,9 @@ public:
     void showPanel();
     // Another part's settings of what is shown, under a title of their own (the panel owns it).
     void addSection(const QString &title, QWidget *section);
+
+    // The mirror modes' captions for a choice list, in MirrorMode order (the index is the mode).
+    static QStringList mirrorModeCaptions();
 
     static constexpr char kSection[] = "Display";
     static constexpr char kMirrorKey[] = "Mirror";

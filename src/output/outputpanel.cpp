@@ -1,5 +1,6 @@
 #include "output/outputpanel.h"
 
+#include "display/frmdisplay.h"
 #include "output/outputcontroller.h"
 
 #include <QCheckBox>
@@ -63,8 +64,7 @@ OutputPanel::OutputPanel(OutputController &controller, std::function<void()> tog
     m_cboMirror = new QComboBox;
     m_cboMirror->setObjectName(QStringLiteral("cboOutputMirror"));
     // In MirrorMode order, so the index is the mode.
-    m_cboMirror->addItems({tr("None"), tr("Horizontal (left to right)"), tr("Vertical (upside down)"),
-                           tr("Both (turned half round)")});
+    m_cboMirror->addItems(FrmDisplay::mirrorModeCaptions());
     m_chkLine = new QCheckBox(tr("Show the &reading line"));
     m_chkLine->setObjectName(QStringLiteral("chkOutputLine"));
     m_spnLeft = spinBox(QStringLiteral("spnOutputLeft"), 0, 40, 1, tr(" %"));
