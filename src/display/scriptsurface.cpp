@@ -21,7 +21,6 @@
 namespace tellora {
 
 namespace {
-constexpr int kBandAlpha = 128; // the band's uniform opacity, 128/255
 constexpr int kStatsIntervalMs = 1000;
 } // namespace
 

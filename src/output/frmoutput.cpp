@@ -2,6 +2,7 @@
 
 #include "display/scriptrenderer.h"
 #include "output/outputsource.h"
+#include "overlay/linegeometry.h"
 #include "platform/richtextbox.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -20,8 +21,6 @@
 namespace tellora {
 
 namespace {
-
-constexpr int kBandAlpha = 128; // the same translucency as the operator's band
 
 // The line of `document` that holds character `position`: its top and height in document units.
 bool lineAt(const QTextDocument &document, int position, double &top, double &height)

@@ -10,6 +10,10 @@ namespace tellora {
 inline constexpr float kFrameAllowance = 60;
 inline constexpr float kCaptionAllowance = 500;
 
+// The band's uniform opacity (of 255), wherever it is drawn: the script under it stays
+// readable through it.
+inline constexpr int kBandAlpha = 128;
+
 // The reading-line band as a screen rectangle in twips: the window's outer corner, picBack's
 // place in the window and picLine's rectangle in picBack, with the fixed allowances added
 // and the band made 60 narrower than the line.
