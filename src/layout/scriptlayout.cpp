@@ -367,21 +367,18 @@ void ScriptLayout::buildTable(Table &table) const
     }
     table.firstLine.push_back(line);
     // Margins between paragraphs collapse to the larger of the two, as in Qt's layout.
-    std::vector<float> top(count), bottom(count);
-    for (size_t i = 0; i < count; ++i) {
-        top[i] = float(paragraphs[i].topMargin);
-        bottom[i] = float(paragraphs[i].bottomMargin);
-    }
+    const auto topOf = [&](size_t i) { return float(paragraphs[i].topMargin); };
+    const auto bottomOf = [&](size_t i) { return float(paragraphs[i].bottomMargin); };
     table.top.assign(count + 1, 0);
     double y = table.key.margin;
     for (size_t i = 0; i < count; ++i) {
-        const double gap = i == 0 ? top[i] : std::max(top[i], bottom[i - 1]);
+        const double gap = i == 0 ? topOf(i) : std::max(topOf(i), bottomOf(i - 1));
         // The paragraph's box starts where its own top margin starts.
-        y += gap - top[i];
+        y += gap - topOf(i);
         table.top[i] = y;
-        y += top[i] + table.height[i];
+        y += topOf(i) + table.height[i];
         if (i + 1 == count)
-            y += bottom[i];
+            y += bottomOf(i);
     }
     table.top[count] = y;
 }
