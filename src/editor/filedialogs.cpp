@@ -14,7 +14,14 @@ QString QtFileDialogs::getOpenFileName(QWidget *parent, const QString &title, co
 QString QtFileDialogs::getSaveFileName(QWidget *parent, const QString &title, const QString &folder,
                                        const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, title, folder, filter);
+    // The dialog adds ".txt" to a name typed without an ending, so that it asks before
+    // replacing an existing file of that name; added afterwards, it would replace one unasked.
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 void QtFileDialogs::information(QWidget *parent, const QString &title, const QString &text)

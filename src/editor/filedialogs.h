@@ -25,7 +25,8 @@ public:
     virtual void warning(QWidget *parent, const QString &title, const QString &text) = 0;
 };
 
-// QFileDialog and QMessageBox. The save dialog asks before replacing an existing file.
+// QFileDialog and QMessageBox. The save dialog gives a name without an ending ".txt" and
+// asks before replacing an existing file.
 class QtFileDialogs : public FileDialogs {
 public:
     QString getOpenFileName(QWidget *parent, const QString &title, const QString &folder,
