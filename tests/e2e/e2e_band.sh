@@ -16,42 +16,21 @@ for i in $(seq 1 120); do
     printf 'Line %d: the presenter reads this sentence aloud, word by word, at an even pace.\r\n' "$i"
 done >"$script"
 
-start_program "$script"
-if [[ -z $window ]]; then
-    echo "FAIL: no window named Tellora appeared"
-    sed 's/^/    /' "$work/program.log"
-    exit 1
-fi
+start_program_or_fail "$script"
 eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
 
 # Looks for rows where the line colour dominates across most of the window, then sorts
 # the pixels in them. Exit status 0 when the band is a blend, 2 when no band was found
 # yet, 1 when the band hides what lies under it.
 check_band() {
-    python3 - "$1" "$X" "$Y" "$WIDTH" "$HEIGHT" <<'PY'
+    python3 - "$1" "$X" "$Y" "$WIDTH" "$HEIGHT" "$(dirname "${BASH_SOURCE[0]}")" <<'PY'
 import sys
 
-path, wx, wy, ww, wh = sys.argv[1], *map(int, sys.argv[2:])
-with open(path, "rb") as f:
-    data = f.read()
-# Binary PPM (P6): magic, width, height, maximum, then RGB triples.
-fields, pos = [], 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    if data[pos:pos + 1] == b"#":
-        pos = data.index(b"\n", pos)
-        continue
-    end = pos
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[pos:end])
-    pos = end
-pos += 1
-if fields[0] != b"P6" or int(fields[3]) != 255:
-    sys.exit("unexpected screenshot format")
-width, height = int(fields[1]), int(fields[2])
-pixels = data[pos:]
+sys.path.insert(0, sys.argv[6])
+from ppm import read_ppm
+
+path, wx, wy, ww, wh = sys.argv[1], *map(int, sys.argv[2:6])
+width, height, pixels = read_ppm(path)
 
 def rgb(x, y):
     i = 3 * (y * width + x)

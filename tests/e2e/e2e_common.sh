@@ -78,9 +78,5 @@ write_script() {
 # start_program, then fails the test with the program's output when no window came.
 start_program_or_fail() {
     start_program "$@"
-    if [[ -z $window ]]; then
-        echo "FAIL: no window named Tellora appeared"
-        sed 's/^/    /' "$work/${E2E_LOG:-program.log}"
-        exit 1
-    fi
+    [[ -n $window ]] || fail "no window named Tellora appeared"
 }

@@ -28,12 +28,7 @@ while size < 1_000_000:
 open(sys.argv[1], "w", newline="").write("\r\n".join(lines))
 PY
 
-E2E_LOG=stats.log start_program --frame-stats "$script"
-if [[ -z $window ]]; then
-    echo "FAIL: no window named Tellora appeared"
-    sed 's/^/    /' "$work/stats.log"
-    exit 1
-fi
+E2E_LOG=stats.log start_program_or_fail --frame-stats "$script"
 xdotool windowsize "$window" 1920 1080
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 sleep 1

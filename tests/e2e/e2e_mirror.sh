@@ -12,16 +12,9 @@ E2E_TOOLS="xdotool import python3"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
 script=$work/script.txt
-for i in $(seq 1 200); do
-    printf 'Line %d: the presenter reads this sentence aloud, word by word.\r\n' "$i"
-done >"$script"
+write_script "$script" 200
 
-start_program "$script"
-if [[ -z $window ]]; then
-    echo "FAIL: no window named Tellora appeared"
-    sed 's/^/    /' "$work/program.log"
-    exit 1
-fi
+start_program_or_fail "$script"
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 xdotool key --clearmodifiers Return # full screen
 sleep 1

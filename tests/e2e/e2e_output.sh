@@ -16,8 +16,7 @@ for i in $(seq 1 150); do
     printf 'Line %d: the presenter reads this sentence aloud, word %d of the script.\r\n' "$i" "$((i * 7))"
 done >"$script"
 
-start_program "$script"
-[[ -n $window ]] || { echo "FAIL: no window named Tellora appeared"; sed 's/^/    /' "$work/program.log"; exit 1; }
+start_program_or_fail "$script"
 xdotool windowsize --sync "$window" 800 600 # the script 800 wide, like the second screen
 xdotool key --window "$window" Next Next F11
 output=
