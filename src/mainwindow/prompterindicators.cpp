@@ -35,9 +35,10 @@ void PrompterIndicators::installWindowRole()
 PrompterIndicators::PrompterIndicators(FrmMain &window) : QObject(&window), m_window(window)
 {
     installWindowRole();
-    if (QToolButton *start
-        = m_window.findChild<Toolbar *>(QStringLiteral("tlbMain"))->button(QStringLiteral("Start")))
-        start->setCheckable(true); // pressed while running; the command, not the click, decides
+    // Looked up once: the running state is shown again on every readout change of a step.
+    m_start = m_window.findChild<Toolbar *>(QStringLiteral("tlbMain"))->button(QStringLiteral("Start"));
+    if (m_start)
+        m_start->setCheckable(true); // pressed while running; the command, not the click, decides
     connect(&m_window, &FrmMain::prompterStateChanged, this, &PrompterIndicators::showRunning);
     // A click toggles a checkable button by itself; after the command, it shows the truth.
     connect(m_window.findChild<Toolbar *>(QStringLiteral("tlbMain")), &Toolbar::ButtonClick, this,
@@ -49,10 +50,8 @@ PrompterIndicators::PrompterIndicators(FrmMain &window) : QObject(&window), m_wi
 
 void PrompterIndicators::showRunning()
 {
-    QToolButton *start
-        = m_window.findChild<Toolbar *>(QStringLiteral("tlbMain"))->button(QStringLiteral("Start"));
-    if (start && start->isChecked() != m_window.running())
-        start->setChecked(m_window.running());
+    if (m_start && m_start->isChecked() != m_window.running())
+        m_start->setChecked(m_window.running());
 }
 
 void PrompterIndicators::showSpeed()
