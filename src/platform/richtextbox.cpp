@@ -73,6 +73,14 @@ QString normaliseBreaks(const QString &text)
     return plain;
 }
 
+// The points a font is shown at: its own size (8.25 when it has none), at most the limit
+// when there is one (0: none).
+double shownPointSize(const BoxFont &font, double limit)
+{
+    const double wanted = font.size > 0 ? font.size : 8.25;
+    return limit > 0 ? std::min(wanted, limit) : wanted;
+}
+
 } // namespace
 
 RichContent::RichContent() = default;
@@ -488,8 +496,7 @@ void RichTextBox::SetFont(const BoxFont &font)
     const QString family = QFontDatabase::hasFamily(font.name) ? font.name : fallbackFamily();
     QFont q(family);
     q.setStyleHint(QFont::SansSerif);
-    const double wanted = font.size > 0 ? font.size : 8.25;
-    q.setPointSizeF(m_sizeLimit > 0 ? std::min(wanted, m_sizeLimit) : wanted);
+    q.setPointSizeF(shownPointSize(font, m_sizeLimit));
     q.setBold(font.bold);
     q.setItalic(font.italic);
     q.setUnderline(font.underline);
@@ -503,9 +510,7 @@ void RichTextBox::SetFont(const BoxFont &font)
 
 void RichTextBox::SetDisplaySizeLimit(double points)
 {
-    const double wanted = m_font.size > 0 ? m_font.size : 8.25;
-    const auto shown = [wanted](double limit) { return limit > 0 ? std::min(wanted, limit) : wanted; };
-    const bool changes = shown(points) != shown(m_sizeLimit);
+    const bool changes = shownPointSize(m_font, points) != shownPointSize(m_font, m_sizeLimit);
     m_sizeLimit = points;
     // Only a size beyond the limit is laid out again; an ordinary one stays as it is.
     if (changes)
