@@ -94,9 +94,8 @@ FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
         emit prompterStateChanged();
     });
     connect(m_ui.cmdCancel, &QPushButton::clicked, this, [this] {
-        m_markingWorkflow.cmdCancel_Click();
+        cancelMarking();
         m_surface->refresh();
-        emit prompterStateChanged();
     });
     connect(m_ui.optUp, &QAbstractButton::toggled, this, &FrmMain::prompterStateChanged);
     m_ui.txtFocus->installEventFilter(this);
