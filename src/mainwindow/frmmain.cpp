@@ -345,10 +345,12 @@ void FrmMain::applyLayout(bool complete, const MainLayout &g, const ReadingPlace
     place(m_ui.picResize, g.picResize);
     SetBackColor(m_ui.picResize, g.handleColour);
     place(m_ui.picLine, g.picLine);
-    if (keep)
-        showReadingPlace(*keep);
-    SetTag(m_ui.lblToGo, QStringLiteral("0"));
-    UpdateProgress(*this, false);
+    if (keep) {
+        showReadingPlace(*keep); // with its readouts
+    } else {
+        SetTag(m_ui.lblToGo, QStringLiteral("0"));
+        UpdateProgress(*this, false);
+    }
     m_surface->refresh();
 }
 
