@@ -100,8 +100,6 @@ void CommandDispatcher::SetDirection(bool up)
 
 void CommandDispatcher::Nudge(qint16 iDir)
 {
-    // The distance of one Up or Down key press.
-    constexpr qint32 kLineDistance = 200;
     if (!m_host.marking())
         m_host.Scroll(iDir < 0 ? -1 : 1, kLineDistance, false);
 }

@@ -27,6 +27,9 @@ public:
     void SetDirection(bool up);
     void Nudge(qint16 iDir); // as Up (-1) and Down (+1)
 
+    // The distance of one Up or Down key press, as a speed value (3 x value + 5 twips).
+    static constexpr qint32 kLineDistance = 200;
+
     const CommandHost &host() const { return m_host; }
 
 private:

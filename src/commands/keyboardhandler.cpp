@@ -10,7 +10,7 @@ namespace tellora {
 
 namespace {
 // Scroll distances as speed values: 3 x value + 5 twips.
-constexpr qint32 kLineDistance = 200;
+constexpr qint32 kLineDistance = CommandDispatcher::kLineDistance;
 constexpr qint32 kPageDistance = 1000;
 constexpr qint32 kWholeScript = ScrollEngine::kWholeScript; // the engine goes to the very end
 } // namespace
