@@ -143,7 +143,14 @@ FrmEditText::FrmEditText(QWidget *owner)
     ArrangeControls();
 }
 
-FrmEditText::~FrmEditText() = default;
+FrmEditText::~FrmEditText()
+{
+    // The children outlive this destructor (QWidget deletes them after it), and the
+    // editing box gives its document up as it goes, which says the text changed: by then
+    // this is no Edit Text window any more, so nothing from them may reach it.
+    disconnect(rtBody, nullptr, this, nullptr);
+    disconnect(m_wordReader, nullptr, this, nullptr);
+}
 
 QToolButton *FrmEditText::createButton(const char *objectName, const char *caption, const QIcon &picture)
 {

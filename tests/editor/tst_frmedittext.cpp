@@ -182,6 +182,8 @@ private slots:
     void accessKeys_data();
     void accessKeys();
     void readingWordCanBeCancelled();
+    void destroyedWindowSaysNothing_data();
+    void destroyedWindowSaysNothing();
     void scriptTooTallIsRefusedAtOnce();
     void loadScriptInto_data();
     void loadScriptInto();
@@ -649,6 +651,50 @@ void TstFrmEditText::readingWordCanBeCancelled()
     f.button("cmdOpen")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!f.form->reading(), 20000);
     QCOMPARE(f.body()->Text(), fixtureDocText());
+}
+
+void TstFrmEditText::destroyedWindowSaysNothing_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::newRow("nominal: plain text") << "plain";
+    QTest::newRow("nominal: formatted text") << "formatted";
+    QTest::newRow("robustness: while a Word document is read") << "reading";
+}
+
+// A listener (the session keeper) must not hear of an edit from a window being destroyed:
+// what it would ask the window then is no longer there.
+void TstFrmEditText::destroyedWindowSaysNothing()
+{
+    QFETCH(QString, content);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Fixture f;
+    QVERIFY(f.body());
+    if (content == u"formatted") {
+        f.body()->SetText(QStringLiteral("Marked words"));
+        f.body()->SetSelStart(0);
+        f.body()->SetSelLength(6);
+        f.body()->SetSelColor(tellora::kMarkerColour);
+    } else if (content == u"reading") {
+        const QString path = dir.filePath(QStringLiteral("speech.doc"));
+        QVERIFY(writeBytes(path, fileBytes(kFixtureDoc)));
+        f.form->setWordConverters({{QStringLiteral("sleep"), {QStringLiteral("60")}}}, 60000);
+        f.log.answers << path;
+        f.button("cmdOpen")->click();
+        QVERIFY(f.form->reading());
+    } else {
+        f.body()->SetText(QStringLiteral("Some words"));
+    }
+
+    int edits = 0;
+    QObject listener;
+    connect(f.form, &FrmEditText::bodyEdited, &listener, [&edits] { ++edits; });
+    delete f.form;
+    QCOMPARE(edits, 0);
+    QTest::qWait(20); // nothing left behind fires afterwards
+    QCOMPARE(edits, 0);
+    QCOMPARE(f.log.messages.size(), 0);
 }
 
 void TstFrmEditText::scriptTooTallIsRefusedAtOnce()
