@@ -128,6 +128,15 @@ FrmRemote::FrmRemote(RemoteControl &remote, QWidget *owner)
     refresh();
 }
 
+FrmRemote::~FrmRemote()
+{
+    // QWidget hides a shown window after this destructor, and the port field losing focus
+    // then says its editing finished: nothing from the controls may reach this window (or
+    // the remote, itself being taken down) any more.
+    for (QObject *control : findChildren<QObject *>())
+        disconnect(control, nullptr, this, nullptr);
+}
+
 void FrmRemote::showWindow()
 {
     refresh();

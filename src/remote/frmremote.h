@@ -21,6 +21,7 @@ class FrmRemote : public QWidget {
 
 public:
     FrmRemote(RemoteControl &remote, QWidget *owner);
+    ~FrmRemote() override;
 
     void showWindow();
     // Shows the server's state, address, code and clients afresh.

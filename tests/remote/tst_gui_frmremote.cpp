@@ -62,6 +62,7 @@ private slots:
     void leftOnStartsWithTheProgram();
     void commandLine_data();
     void commandLine();
+    void quitWithAnEditOpen();
 
 private:
     FrmRemote *openWindow();
@@ -365,6 +366,27 @@ void TestFrmRemote::commandLine()
     QCOMPARE(get(QStringLiteral("/api/v1/status"), "WRONGWRONGWRONGWRONG"), 401);
     // The settings stay as they were: the command line is for this run only.
     QVERIFY(!m_main->remote()->settings().enabled);
+}
+
+// Quitting with the window open and a port half typed: the field loses focus as the window
+// goes, which must not reach a window (and a remote) already being taken down, nor keep
+// a port that was never confirmed.
+void TestFrmRemote::quitWithAnEditOpen()
+{
+    turnOn();
+    FrmRemote *window = openWindow();
+    QVERIFY(window);
+    QTRY_VERIFY(window->isVisible());
+    window->activateWindow();
+    auto *spnPort = test::requireControl<QSpinBox>(*window, "spnPort");
+    spnPort->setFocus();
+    QTRY_VERIFY(spnPort->hasFocus());
+    const int kept = m_main->remote()->settings().port;
+    spnPort->setValue(kept == spnPort->maximum() ? kept - 1 : kept + 1);
+
+    m_main.reset();
+    QSettings conf(m_config->filePath(QStringLiteral("Tellora/Tellora.conf")), QSettings::IniFormat);
+    QCOMPARE(conf.value(QStringLiteral("Remote/Port")).toInt(), kept);
 }
 
 QTEST_MAIN(TestFrmRemote)
