@@ -91,7 +91,10 @@ int main(int argc, char *argv[])
     // Ended by the system or a terminal: as if the window closed, so the script is kept.
     tellora::TerminationSignals termination;
     QObject::connect(&termination, &tellora::TerminationSignals::terminationRequested, &frmMain,
-                     [&frmMain] { frmMain.close(); });
+                     [&frmMain, &keeper] {
+                         keeper.endUnattended();
+                         frmMain.close();
+                     });
     if (!files.isEmpty()) {
         // Loaded once the window is on screen; a script that cannot be read is reported
         // and the prompter starts empty.

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace tellora {
 
@@ -56,14 +58,25 @@ SessionKeeper::SessionKeeper(FrmMain &window, SessionFile &file, const Milliseco
     if (auto *up = control<QAbstractButton>(m_window, "optUp"))
         connect(up, &QAbstractButton::toggled, this, &SessionKeeper::changed);
     // Written while everything is still there: closing empties the marker collection.
+    // The window is about to go, so a failure is told before it does.
     connect(&m_window, &FrmMain::closing, this, [this] {
-        saveNow();
+        judge(saveNow(), m_unattended ? Moment::Unattended : Moment::Closing);
         finish();
     });
-    // Logout: the desktop asks before it ends the program.
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] { saveNow(); });
+    // Logout: the desktop asks before it ends the program, and says whether it may wait
+    // for an answer.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        const QString error = saveNow();
+        if (!error.isEmpty() && !m_saveFailing && manager.allowsInteraction()) {
+            judge(error, Moment::Closing);
+            manager.release();
+        } else {
+            judge(error, Moment::Unattended);
+        }
+    });
+    // The event loop has ended: no window can be shown any more.
     connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [this] {
-        saveNow();
+        judge(saveNow(), Moment::Unattended);
         finish();
     });
     // The Edit Text window is a child of the main window; its text joins the session.
@@ -126,9 +139,7 @@ void SessionKeeper::saveIfDue()
     }
     if (m_window.running() && m_window.documentBox()->TextLength() > kSaveWhileRunning)
         return; // the stop is a change of its own and saves then
-    const QString error = saveNow();
-    if (!error.isEmpty())
-        tell(error);
+    judge(saveNow(), Moment::Running);
 }
 
 QString SessionKeeper::saveNow()
@@ -226,16 +237,55 @@ void SessionKeeper::placeAfterShow()
         m_window.RunCommand(QStringLiteral("EditText"));
 }
 
-void SessionKeeper::tell(const QString &message)
+void SessionKeeper::endUnattended() { m_unattended = true; }
+
+// A presenter must learn that the script is no longer kept, but not on every retry:
+// a failure is told when the save before it worked (or none was tried yet), and a save
+// that works again after a told failure says so.
+void SessionKeeper::judge(const QString &error, Moment moment)
 {
-    if (m_failureTold)
+    if (error.isEmpty()) {
+        if (std::exchange(m_saveFailing, false) && moment == Moment::Running)
+            tell(tr("The script is kept again for the next start."), false);
         return;
-    m_failureTold = true;
-    // Not modal: the prompter is usable at once, and a start by a script is not held up.
-    auto *box = new QMessageBox(QMessageBox::Warning, tr("Kept Script"), message, QMessageBox::Ok, &m_window);
-    box->setObjectName(QStringLiteral("sessionMessage"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QTimer::singleShot(0, box, &QWidget::show);
+    }
+    if (std::exchange(m_saveFailing, true))
+        return;
+    const QString text = tr("Tellora could not keep the script for the next start:\n%1").arg(error);
+    switch (moment) {
+    case Moment::Running:
+        tell(text + tr("\n\nThe prompter works; saving is tried again at the next change."));
+        break;
+    case Moment::Closing: {
+        // Modal: shown while the window still stands, before the program ends.
+        if (m_box)
+            m_box->close();
+        QMessageBox box(QMessageBox::Warning, tr("Kept Script"),
+                        text + tr("\n\nThe script will not come back at the next start."), QMessageBox::Ok,
+                        &m_window);
+        box.setObjectName(QStringLiteral("sessionMessage"));
+        box.exec();
+        break;
+    }
+    case Moment::Unattended:
+        break; // on the terminal only (saveNow), nobody waits for a window
+    }
+}
+
+void SessionKeeper::tell(const QString &message, bool warning)
+{
+    const QMessageBox::Icon icon = warning ? QMessageBox::Warning : QMessageBox::Information;
+    // One box at a time: a newer message replaces what an unanswered one says.
+    if (!m_box) {
+        // Not modal: the prompter is usable at once, and a start by a script is not held up.
+        m_box = new QMessageBox(icon, tr("Kept Script"), message, QMessageBox::Ok, &m_window);
+        m_box->setObjectName(QStringLiteral("sessionMessage"));
+        m_box->setAttribute(Qt::WA_DeleteOnClose);
+        QTimer::singleShot(0, m_box, &QWidget::show);
+        return;
+    }
+    m_box->setIcon(icon);
+    m_box->setText(message);
 }
 
 } // namespace tellora

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QMessageBox;
 class QTimer;
 
 namespace tellora {
@@ -41,6 +42,9 @@ public:
 
     // Nothing is written after this (the window is gone).
     void finish();
+    // The program is being ended by a signal: a failed save at the close is not asked
+    // about in a window (nobody may be there to answer), only written to the terminal.
+    void endUnattended();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -50,7 +54,11 @@ private:
     void apply(const SessionData &session, bool withScript);
     void placeAfterShow();
     void watchEditor(FrmEditText *editor);
-    void tell(const QString &message);
+    // When a save happened: while the prompter is in use, as the window closes (the
+    // last chance to tell), or with nobody to answer a window.
+    enum class Moment { Running, Closing, Unattended };
+    void judge(const QString &error, Moment moment);
+    void tell(const QString &message, bool warning = true);
 
     FrmMain &m_window;
     SessionFile &m_file;
@@ -62,7 +70,9 @@ private:
     std::optional<SessionData> m_pendingPlace;
     bool m_writable = true;
     bool m_finished = false;
-    bool m_failureTold = false;
+    bool m_saveFailing = false; // the last save failed, and that was told
+    bool m_unattended = false;
+    QPointer<QMessageBox> m_box; // the message shown, while it is open
 };
 
 } // namespace tellora

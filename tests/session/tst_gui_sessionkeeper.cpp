@@ -12,6 +12,7 @@
 #include "session/sessionkeeper.h"
 #include "settings/conversions.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -79,6 +80,9 @@ private slots:
     void openEditorTextIsKept();
     void unreadableSessionIsSetAsideWithAMessage();
     void noSessionStartsEmpty();
+    void saveFailuresAreToldOnceEach();
+    void failureAtTheCloseIsTold_data();
+    void failureAtTheCloseIsTold();
 
 private:
     QTemporaryDir m_config;
@@ -86,6 +90,36 @@ private:
     std::unique_ptr<SessionFile> m_file;
     ManualClock m_clock;
 };
+
+namespace {
+
+// Makes the session file's folder impossible (a file stands where it would be), or possible
+// again; works for every user, root too.
+void blockFolder(const QString &folder, bool blocked)
+{
+    QDir(folder).removeRecursively();
+    QFile::remove(folder);
+    if (blocked) {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+}
+
+// A change to the script, and the scheduled save it leads to.
+void changeAndSave(SessionKeeper &keeper, RichTextBox &doc, ManualClock &clock, const QString &text)
+{
+    doc.SetText(text);
+    clock.ms += SaveSchedule::kLatestMs;
+    keeper.saveIfDue();
+}
+
+QMessageBox *openMessage(FrmMain &window)
+{
+    auto *box = window.findChild<QMessageBox *>(QStringLiteral("sessionMessage"));
+    return box && box->isVisible() ? box : nullptr;
+}
+
+} // namespace
 
 void TestSessionKeeper::initTestCase()
 {
@@ -298,6 +332,100 @@ void TestSessionKeeper::noSessionStartsEmpty()
     QCOMPARE(run.window->markers().Count(), 0);
     QCOMPARE(run.control<Slider>("sldSpeed")->Value(), 1);
     QVERIFY(!run.window->findChild<QMessageBox *>());
+}
+
+// A presenter learns that the script is not kept, without a box on every retry: told when
+// saving stops working, when it works again, and when it stops again.
+void TestSessionKeeper::saveFailuresAreToldOnceEach()
+{
+    const QString folder = m_state->filePath(QStringLiteral("Tellora"));
+    blockFolder(folder, true);
+    Run run(*m_file, m_clock);
+    QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
+
+    changeAndSave(run.keeper, *run.doc(), m_clock, QStringLiteral("first"));
+    QTRY_VERIFY(openMessage(*run.window));
+    QMessageBox *box = openMessage(*run.window);
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    QVERIFY2(box->text().contains(QStringLiteral("could not keep the script")), qPrintable(box->text()));
+    QVERIFY2(box->text().contains(QDir::toNativeSeparators(folder)), qPrintable(box->text()));
+    box->close();
+    QTRY_VERIFY(!run.window->findChild<QMessageBox *>());
+
+    // Still failing: not told again.
+    changeAndSave(run.keeper, *run.doc(), m_clock, QStringLiteral("second"));
+    QTest::qWait(20);
+    QVERIFY(!openMessage(*run.window));
+
+    // Working again: said once, and the file holds the latest script.
+    blockFolder(folder, false);
+    changeAndSave(run.keeper, *run.doc(), m_clock, QStringLiteral("third"));
+    QTRY_VERIFY(openMessage(*run.window));
+    box = openMessage(*run.window);
+    QCOMPARE(box->icon(), QMessageBox::Information);
+    QVERIFY2(box->text().contains(QStringLiteral("kept again")), qPrintable(box->text()));
+    SessionData read;
+    QString message;
+    QCOMPARE(m_file->read(read, message), SessionFile::ReadResult::Read);
+    QCOMPARE(read.text, QStringLiteral("third"));
+
+    // Failing once more while that box is still open: the same box says so.
+    blockFolder(folder, true);
+    changeAndSave(run.keeper, *run.doc(), m_clock, QStringLiteral("fourth"));
+    QCOMPARE(run.window->findChildren<QMessageBox *>().size(), 1);
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    QVERIFY(box->text().contains(QStringLiteral("could not keep the script")));
+    box->close();
+}
+
+void TestSessionKeeper::failureAtTheCloseIsTold_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("nominal: Esc or the close box") << "close" << true;
+    QTest::newRow("nominal: ended by a signal, nobody may answer") << "signal" << false;
+    QTest::newRow("robustness: already told while in use") << "toldBefore" << false;
+}
+
+// The close is the last save: its failure is told in a window that waits for an answer
+// while the main window still stands (unless told already, or nobody may be there).
+void TestSessionKeeper::failureAtTheCloseIsTold()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, told);
+
+    blockFolder(m_state->filePath(QStringLiteral("Tellora")), true);
+    Run run(*m_file, m_clock);
+    QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
+    run.doc()->SetText(QStringLiteral("a script that will not be kept"));
+    if (how == u"toldBefore") {
+        m_clock.ms += SaveSchedule::kLatestMs;
+        run.keeper.saveIfDue();
+        QTRY_VERIFY(openMessage(*run.window));
+        openMessage(*run.window)->close();
+    } else if (how == u"signal") {
+        run.keeper.endUnattended();
+    }
+
+    QString shown;
+    bool windowStood = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            windowStood = run.window->isVisible();
+            box->accept();
+        }
+    });
+    answer.start(10);
+    run.window->close();
+    answer.stop();
+    QVERIFY(!run.window->isVisible());
+    QCOMPARE(!shown.isEmpty(), told);
+    if (told) {
+        QVERIFY2(shown.contains(QStringLiteral("could not keep the script")), qPrintable(shown));
+        QVERIFY(windowStood);
+    }
 }
 
 QTEST_MAIN(TestSessionKeeper)
