@@ -103,8 +103,10 @@ void ScrollEngine::StartPrompter()
 
 void ScrollEngine::StopPrompter()
 {
-    m_view.setTickEnabled(false);
+    // Stopped before the view hears of it, as a start is running before: what the view
+    // tells others then (the place to keep, the indicators) sees the new state.
     m_running = false;
+    m_view.setTickEnabled(false);
 }
 
 void ScrollEngine::Tick()

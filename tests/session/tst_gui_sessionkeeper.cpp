@@ -77,6 +77,7 @@ private slots:
     void formattingIsKept();
     void commandLineScriptWins();
     void savedShortlyAfterAChange();
+    void runningPlaceIsKeptAtTheStop();
     void openEditorTextIsKept();
     void unreadableSessionIsSetAsideWithAMessage();
     void noSessionStartsEmpty();
@@ -256,6 +257,40 @@ void TestSessionKeeper::savedShortlyAfterAChange()
     m_clock.ms += SaveSchedule::kQuietMs;
     QTRY_VERIFY_WITH_TIMEOUT(m_file->read(read, message) == SessionFile::ReadResult::Read && read.speed == 12,
                              3000);
+}
+
+// Steps of the running prompter are no changes to save; the stop keeps where it stopped.
+void TestSessionKeeper::runningPlaceIsKeptAtTheStop()
+{
+    Run run(*m_file, m_clock);
+    QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
+    run.doc()->SetText(script());
+    run.window->ArrangeControls();
+    QCOMPARE(run.keeper.saveNow(), QString());
+    QVERIFY(QFile::remove(m_file->path()));
+
+    run.control<Slider>("sldSpeed")->SetValue(16);
+    m_clock.ms += SaveSchedule::kLatestMs; // the speed change's save is due
+    run.keeper.saveIfDue();
+    QVERIFY(QFile::remove(m_file->path()));
+    run.window->RunCommand(QStringLiteral("Start"));
+    for (int step = 0; step < 300; ++step) {
+        m_clock.ms += 20;
+        run.window->timTick_Timer();
+    }
+    QVERIFY(run.window->documentTop() < 0);
+    run.keeper.saveIfDue();
+    QVERIFY2(!QFile::exists(m_file->path()), "a step was taken for a change");
+
+    run.window->RunCommand(QStringLiteral("Stop"));
+    const qint32 stoppedAt = run.window->readingPlace().character;
+    QVERIFY(stoppedAt > 0);
+    m_clock.ms += SaveSchedule::kQuietMs;
+    run.keeper.saveIfDue();
+    SessionData read;
+    QString message;
+    QCOMPARE(m_file->read(read, message), SessionFile::ReadResult::Read);
+    QCOMPARE(read.readingCharacter, stoppedAt);
 }
 
 void TestSessionKeeper::openEditorTextIsKept()
