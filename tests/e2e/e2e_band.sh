@@ -21,7 +21,8 @@ eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
 
 # Looks for rows where the line colour dominates across most of the window, then sorts
 # the pixels in them. Exit status 0 when the band is a blend, 2 when no band was found
-# yet, 1 when the band hides what lies under it.
+# yet, 3 when no text shows through it (the script may not be drawn yet: it opens once
+# the window is on screen), 1 when the band hides what lies under it.
 check_band() {
     python3 - "$1" "$X" "$Y" "$WIDTH" "$HEIGHT" "$(dirname "${BASH_SOURCE[0]}")" <<'PY'
 import sys
@@ -59,7 +60,7 @@ if light == 0:
     sys.exit(1)
 if dark == 0:
     print("no text shows through the band")
-    sys.exit(1)
+    sys.exit(3)
 if pure > 0.9 * len(band):
     print("the band is the line colour alone")
     sys.exit(1)
@@ -73,7 +74,7 @@ for attempt in $(seq 30); do
     check_band "$work/shot.ppm" >"$work/check.txt" 2>&1
     status=$?
     set -e
-    [[ $status -ne 2 ]] && break
+    [[ $status -ne 2 && $status -ne 3 ]] && break
     sleep 0.2
 done
 cat "$work/check.txt"
