@@ -17,7 +17,6 @@
 #include "mainwindow/prompterindicators.h"
 #include "mainwindow/readinglinehandles.h"
 #include "mainwindow/scriptopener.h"
-#include "markers/markercolourpanel.h"
 #include "output/outputcontroller.h"
 #include "output/outputpanel.h"
 #include "output/prompterareasource.h"
@@ -119,10 +118,7 @@ FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
     m_display->addSection(tr("Talent output"), new OutputPanel(*m_output, [this] {
                               RunCommand(QLatin1String(commandkeys::kTalentOutput));
                           }));
-    m_markingWorkflow.setMarkerColour(MarkerColourPanel::storedColour(m_store));
-    auto *markerColour = new MarkerColourPanel(m_markingWorkflow, m_store, *m_ui.rtDoc);
-    connect(markerColour, &MarkerColourPanel::colourChanged, m_surface, &ScriptSurface::refresh);
-    m_display->addSection(tr("Markers"), markerColour);
+    addMarkerColourSection();
     m_remote = new RemoteControl(*this, this);
 }
 

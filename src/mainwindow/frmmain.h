@@ -154,6 +154,8 @@ private:
     void picBack_Click();
     void sldSpeed_Change();
     void tellStoreFailure();
+    void tellWriteFailure();
+    void addMarkerColourSection();
     void openPendingScript(int attempt);
     void scriptOpened();
 

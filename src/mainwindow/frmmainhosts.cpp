@@ -9,6 +9,7 @@
 #include "editor/frmedittext.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/helppage.h"
+#include "markers/markercolourpanel.h"
 #include "output/outputcontroller.h"
 #include "platform/control.h"
 #include "platform/platform.h"
@@ -131,10 +132,26 @@ void FrmMain::SaveAppearance()
     // Each save is judged on its own: a store that works again is not reported again.
     m_store.clearError();
     WriteAppearance(m_settings, m_appearance);
-    if (!m_store.lastError().isEmpty()) {
-        m_storeFailureTold = false;
-        tellStoreFailure();
-    }
+    if (!m_store.lastError().isEmpty())
+        tellWriteFailure();
+}
+
+// A save the user just made failed: told even when an earlier failure was.
+void FrmMain::tellWriteFailure()
+{
+    m_storeFailureTold = false;
+    tellStoreFailure();
+}
+
+// The marker colour's section of the Display panel; its choice is stored like the
+// Options dialog's, and a failed write is told the same way.
+void FrmMain::addMarkerColourSection()
+{
+    m_markingWorkflow.setMarkerColour(MarkerColourPanel::storedColour(m_store));
+    auto *panel = new MarkerColourPanel(m_markingWorkflow, m_store, *m_ui.rtDoc);
+    connect(panel, &MarkerColourPanel::colourChanged, m_surface, &ScriptSurface::refresh);
+    connect(panel, &MarkerColourPanel::storeFailed, this, &FrmMain::tellWriteFailure);
+    m_display->addSection(tr("Markers"), panel);
 }
 
 void FrmMain::toggleTalentOutput()

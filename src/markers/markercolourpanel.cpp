@@ -60,9 +60,14 @@ void MarkerColourPanel::cmdMarkerColour_Click()
     if (!colour)
         return;
     m_workflow.setMarkerColour(*colour);
+    // Each save is judged on its own: an earlier failure is not this one.
+    m_store.clearError();
     m_store.write(QLatin1String(kSection), QLatin1String(kColourKey), QString::number(*colour));
+    const bool stored = m_store.lastError().isEmpty();
     refresh();
     emit colourChanged();
+    if (!stored)
+        emit storeFailed();
 }
 
 void MarkerColourPanel::showEvent(QShowEvent *event)

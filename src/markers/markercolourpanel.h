@@ -38,6 +38,8 @@ public:
 
 signals:
     void colourChanged(); // the marks were recoloured
+    // The choice applies but could not be stored; the store's lastError() says why.
+    void storeFailed();
 
 protected:
     void showEvent(QShowEvent *event) override;

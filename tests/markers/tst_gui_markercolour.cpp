@@ -8,11 +8,16 @@
 #include "platform/systemcolours.h"
 #include "settings/inisettingsstore.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <memory>
 
@@ -37,6 +42,7 @@ private slots:
     void initTestCase();
     void choiceRecoloursAndIsKept();
     void cancelledChooserChangesNothing();
+    void failedWriteIsTold();
 
 private:
     QTemporaryDir m_config;
@@ -107,6 +113,54 @@ void TestMarkerColour::cancelledChooserChangesNothing()
     panel->cmdMarkerColour_Click();
     QCOMPARE(choosers.colourOpenedWith.size(), 1);
     QCOMPARE(IniSettingsStore().read(QStringLiteral("Markers"), QStringLiteral("Colour")), before);
+}
+
+// The settings cannot be stored any more (a file stands where their folder was): the
+// colour still applies, and the user is told, as a failed Options save is, each time.
+void TestMarkerColour::failedWriteIsTold()
+{
+    const QString folder = m_config.filePath(QStringLiteral("Tellora"));
+    FrmMain window(&m_clock);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *doc = requireControl<RichTextBox>(window, "rtDoc");
+    doc->SetText(QStringLiteral("One marked word"));
+    window.RunCommand(QStringLiteral("Mark"));
+    auto *mirror = requireControl<RichTextBox>(window, "rtMirror");
+    mirror->SetSelStart(4);
+    mirror->SetSelLength(6);
+    requireControl<QPushButton>(window, "cmdMark")->click();
+    QVERIFY(QDir(folder).removeRecursively());
+    {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    auto *panel = requireControl<MarkerColourPanel>(window, "pnlMarkerColour");
+    FakeChoosers choosers;
+    const qint32 orange = rgbValue(255, 160, 0), green = rgbValue(0, 160, 0);
+    choosers.colourAnswers = {orange, green};
+    panel->setChoosers(&choosers);
+
+    QStringList told;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            told << box->windowTitle() + QLatin1Char('|') + box->text();
+            box->accept();
+        }
+    });
+    answer.start(10);
+    panel->cmdMarkerColour_Click();
+    panel->cmdMarkerColour_Click();
+    answer.stop();
+    QVERIFY(QFile::remove(folder));
+
+    QCOMPARE(told.size(), 2);
+    for (const QString &message : std::as_const(told)) {
+        QVERIFY2(message.startsWith(QStringLiteral("Settings|")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("could not be saved")), qPrintable(message));
+    }
+    QCOMPARE(colourAt(*doc, 5), toQColor(green)); // applied all the same
 }
 
 QTEST_MAIN(TestMarkerColour)
