@@ -121,14 +121,14 @@ QString RemoteControl::accessCodePath()
         + QStringLiteral("/Tellora/remote-access-code");
 }
 
-bool RemoteControl::ensureAccessCode()
+bool RemoteControl::ensureAccessCode(QString *error)
 {
     if (!m_service.accessCode().isEmpty())
         return true;
-    QString error;
-    const QByteArray code = loadOrCreateAccessCode(accessCodePath(), *QRandomGenerator::system(), &error);
+    QString reason;
+    const QByteArray code = loadOrCreateAccessCode(accessCodePath(), *QRandomGenerator::system(), &reason);
     if (code.isEmpty()) {
-        m_lastMessage = tr("The access code could not be kept, so the remote stays off: %1").arg(error);
+        *error = tr("The access code could not be kept, so the remote stays off: %1").arg(reason);
         return false;
     }
     m_service.setAccessCode(code);
@@ -140,11 +140,21 @@ void RemoteControl::renewAccessCode()
     QString error;
     const QByteArray code = replaceAccessCode(accessCodePath(), *QRandomGenerator::system(), &error);
     if (code.isEmpty()) {
-        m_lastMessage = tr("No new access code could be kept, so the old one stays: %1").arg(error);
+        m_codeMessage = tr("No new access code could be kept, so the old one stays: %1").arg(error);
         return;
     }
     m_service.setAccessCode(code);
-    m_lastMessage.clear();
+    m_codeMessage.clear();
+}
+
+QString RemoteControl::lastMessage() const
+{
+    QStringList messages;
+    for (const QString *message : {&m_settingsMessage, &m_serverMessage, &m_codeMessage}) {
+        if (!message->isEmpty())
+            messages << *message;
+    }
+    return messages.join(QLatin1Char('\n'));
 }
 
 bool RemoteControl::start(const QHostAddress &address, quint16 port, const QByteArray &code, QString *error)
@@ -179,10 +189,8 @@ bool RemoteControl::startFromCommandLine(const QString &endpoint, const QByteArr
         }
         code = accesscode::normalise(token);
     } else {
-        if (!ensureAccessCode()) {
-            *error = m_lastMessage;
+        if (!ensureAccessCode(error))
             return false;
-        }
         code = m_service.accessCode();
     }
     return start(QHostAddress(where->host), where->port, code, error);
@@ -194,7 +202,7 @@ void RemoteControl::applySettings(const RemoteSettings &settings)
     m_settings = settings;
     m_store->clearError();
     writeRemoteSettings(*m_store, m_settings);
-    m_lastMessage = m_store->lastError();
+    m_settingsMessage = m_store->lastError();
     if (before.enabled != settings.enabled || before.network != settings.network
         || before.port != settings.port || before.osc != settings.osc || before.oscPort != settings.oscPort
         || !isRunning())
@@ -203,29 +211,30 @@ void RemoteControl::applySettings(const RemoteSettings &settings)
 
 void RemoteControl::applyServers()
 {
+    // Worked out afresh: a failure of the servers as they were no longer holds.
+    QString message;
     if (!m_settings.enabled) {
         if (isRunning() || m_osc->isListening())
             stop();
-        return;
-    }
-    if (!ensureAccessCode()) {
+    } else if (!ensureAccessCode(&message)) {
         stop();
-        return;
-    }
-    const QHostAddress address = listenAddress(m_settings);
-    QString error;
-    if (!isRunning() || m_server->address() != address || m_server->port() != m_settings.port) {
-        if (!start(address, m_settings.port, m_service.accessCode(), &error))
-            m_lastMessage = tr("The remote could not use port %1: %2").arg(m_settings.port).arg(error);
-    }
-    if (m_settings.osc && isRunning()) {
-        if (!m_osc->listen(address, m_settings.oscPort, &error))
-            m_lastMessage = tr("OSC could not use port %1: %2").arg(m_settings.oscPort).arg(error);
     } else {
-        m_osc->close();
+        const QHostAddress address = listenAddress(m_settings);
+        QString error;
+        if (!isRunning() || m_server->address() != address || m_server->port() != m_settings.port) {
+            if (!start(address, m_settings.port, m_service.accessCode(), &error))
+                message = tr("The remote could not use port %1: %2").arg(m_settings.port).arg(error);
+        }
+        if (m_settings.osc && isRunning()) {
+            if (!m_osc->listen(address, m_settings.oscPort, &error))
+                message = tr("OSC could not use port %1: %2").arg(m_settings.oscPort).arg(error);
+        } else {
+            m_osc->close();
+        }
     }
-    if (!m_lastMessage.isEmpty())
-        fprintf(stderr, "Tellora: %s\n", qPrintable(m_lastMessage));
+    m_serverMessage = message;
+    if (!message.isEmpty())
+        fprintf(stderr, "Tellora: %s\n", qPrintable(message));
     emit runningChanged();
 }
 

@@ -65,8 +65,8 @@ public:
     // Every address the page can be opened at: the network's own ones when reachable
     // from other devices (looked up on this computer only, nothing is sent).
     QStringList reachableAddresses() const;
-    // The last failure, as a sentence for the window; empty when all went well.
-    QString lastMessage() const { return m_lastMessage; }
+    // What fails now, a sentence a line, for the window; empty when all is well.
+    QString lastMessage() const;
 
     void showWindow();
 
@@ -87,7 +87,7 @@ protected:
 private:
     void statusMayHaveChanged();
     void pushStatus();
-    bool ensureAccessCode();
+    bool ensureAccessCode(QString *error);
     void applyServers();
     void placeButton();
 
@@ -106,7 +106,11 @@ private:
     QTimer *m_pushTimer = nullptr;
     QElapsedTimer m_sinceLastPush;
     QByteArray m_lastPushed;
-    QString m_lastMessage;
+    // Each failure holds until what it is about is done again: the last settings write,
+    // the servers as last started, the last new access code asked for.
+    QString m_settingsMessage;
+    QString m_serverMessage;
+    QString m_codeMessage;
 };
 
 } // namespace tellora

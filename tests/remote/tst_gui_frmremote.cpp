@@ -11,6 +11,7 @@
 #include "remote/remoteserver.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +64,8 @@ private slots:
     void commandLine_data();
     void commandLine();
     void quitWithAnEditOpen();
+    void messageSaysWhatFailsNow_data();
+    void messageSaysWhatFailsNow();
 
 private:
     FrmRemote *openWindow();
@@ -387,6 +390,71 @@ void TestFrmRemote::quitWithAnEditOpen()
     m_main.reset();
     QSettings conf(m_config->filePath(QStringLiteral("Tellora/Tellora.conf")), QSettings::IniFormat);
     QCOMPARE(conf.value(QStringLiteral("Remote/Port")).toInt(), kept);
+}
+
+void TestFrmRemote::messageSaysWhatFailsNow_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::newRow("robustness: settings not kept and the port taken") << "both";
+    QTest::newRow("robustness: OSC port taken, then another choice") << "osc";
+    QTest::newRow("nominal: failures gone once they no longer hold") << "mended";
+}
+
+// The window's message says every failure that holds now, and none that no longer does.
+void TestFrmRemote::messageSaysWhatFailsNow()
+{
+    QFETCH(QString, scene);
+
+    turnOn(); // the access code is made and held
+    FrmRemote *window = openWindow();
+    QVERIFY(window);
+    auto *label = test::requireControl<QLabel>(*window, "lblMessage");
+    const QString folder = m_config->filePath(QStringLiteral("Tellora"));
+    const auto blockSettings = [&folder](bool blocked) {
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
+        if (blocked) {
+            QFile blocker(folder); // a file where the folder would be, for root too
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+    };
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+    QUdpSocket oscTaken;
+    QVERIFY(oscTaken.bind(QHostAddress::LocalHost, 0));
+    RemoteSettings settings = m_main->remote()->settings();
+    const auto apply = [&] {
+        m_main->remote()->applySettings(settings);
+        window->refresh();
+        return label->isVisible() ? label->text() : QString();
+    };
+
+    if (scene == u"osc") {
+        settings.osc = true;
+        settings.oscPort = oscTaken.localPort();
+        QVERIFY(apply().contains(QStringLiteral("OSC could not use port")));
+        settings.clicker = true; // nothing about the servers changes
+        const QString shown = apply();
+        QVERIFY2(shown.contains(QStringLiteral("OSC could not use port")), qPrintable(shown));
+        return;
+    }
+    blockSettings(true);
+    settings.port = taken.serverPort();
+    QString shown = apply();
+    QVERIFY2(shown.contains(QStringLiteral("could not be saved")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("could not use port %1").arg(taken.serverPort())),
+             qPrintable(shown));
+    if (scene == u"mended") {
+        settings.port = freePort();
+        shown = apply();
+        QVERIFY2(!shown.contains(QStringLiteral("could not use port")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("could not be saved")), qPrintable(shown));
+        blockSettings(false);
+        settings.clicker = !settings.clicker;
+        QCOMPARE(apply(), QString());
+        QVERIFY(m_main->remote()->isRunning());
+    }
+    blockSettings(false);
 }
 
 QTEST_MAIN(TestFrmRemote)
