@@ -181,8 +181,7 @@ RemoteService::Answer RemoteService::handleApi(const HttpRequestHead &head, cons
                     QJsonObject reply {{QStringLiteral("result"), QLatin1String(resultName(outcome.result))}};
                     if (!outcome.reason.isEmpty())
                         reply.insert(QStringLiteral("reason"), outcome.reason);
-                    reply.insert(QStringLiteral("status"),
-                                 QJsonDocument::fromJson(statusJson(m_prompter.status())).object());
+                    reply.insert(QStringLiteral("status"), statusObject(m_prompter.status()));
                     answer.response = jsonResponse(200, jsonText(reply));
                 }
             }

@@ -13,13 +13,13 @@ namespace {
 double tenths(double value) { return std::round(value * 10.0) / 10.0; }
 } // namespace
 
-QByteArray statusJson(const RemoteStatus &status)
+QJsonObject statusObject(const RemoteStatus &status)
 {
     QJsonArray markers;
     for (const RemoteStatus::Marker &marker : status.markers)
         markers.append(QJsonObject {{QStringLiteral("index"), marker.index},
                                     {QStringLiteral("percent"), tenths(marker.percent)}});
-    const QJsonObject object {
+    return QJsonObject {
         {QStringLiteral("running"), status.running},
         {QStringLiteral("marking"), status.marking},
         {QStringLiteral("fullScreen"), status.fullScreen},
@@ -31,7 +31,11 @@ QByteArray statusJson(const RemoteStatus &status)
         {QStringLiteral("timeLeft"), status.timeLeft},
         {QStringLiteral("markers"), markers},
     };
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QByteArray statusJson(const RemoteStatus &status)
+{
+    return QJsonDocument(statusObject(status)).toJson(QJsonDocument::Compact);
 }
 
 } // namespace tellora

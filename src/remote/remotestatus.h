@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+class QJsonObject;
+
 namespace tellora {
 
 // What a remote sees of the prompter. Deliberately no text: neither the script, nor a
@@ -26,7 +28,9 @@ struct RemoteStatus {
     QList<Marker> markers;
 };
 
-// {"running":true,"speed":9,...}: one compact JSON object.
+// {"running":true,"speed":9,...}: the object, to go inside another reply, and as
+// compact JSON text.
+QJsonObject statusObject(const RemoteStatus &status);
 QByteArray statusJson(const RemoteStatus &status);
 
 } // namespace tellora

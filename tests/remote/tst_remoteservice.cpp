@@ -161,6 +161,9 @@ void TestRemoteService::commands()
     if (status == 200) {
         QCOMPARE(reply.value("result").toString(), result);
         QCOMPARE(reply.value("status").toObject().value("speedMax").toInt(), 16);
+        // The status after the command, whole, as the status address gives it.
+        const auto now = m_service->handle(request("GET", "/api/v1/status"), {}, "10.0.0.1", m_now);
+        QCOMPARE(reply.value("status").toObject(), bodyOf(now.response));
     } else {
         QVERIFY2(reply.value("error").toString().contains(result),
                  qPrintable(reply.value("error").toString()));
