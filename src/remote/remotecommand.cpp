@@ -42,17 +42,19 @@ RemoteCommandParse failure(const QString &reason)
     return result;
 }
 
-} // namespace
-
-std::span<const RemoteCommandInfo> remoteCommandTable() { return kRemoteCommands; }
-
-RemoteCommandParse makeRemoteCommand(const QString &name, std::optional<double> argument)
+const RemoteCommandInfo *findRemoteCommand(const QString &name)
 {
-    const RemoteCommandInfo *info = nullptr;
     for (const RemoteCommandInfo &candidate : kRemoteCommands) {
         if (name == QLatin1String(candidate.name))
-            info = &candidate;
+            return &candidate;
     }
+    return nullptr;
+}
+
+// The command `name` stands for (info, or null when the remote has none of that name).
+RemoteCommandParse makeCommand(const RemoteCommandInfo *info, const QString &name,
+                               std::optional<double> argument)
+{
     if (!info) {
         // The commands that open a window on the prompter's screen, or end the program,
         // would leave the operator with a dialog nobody there asked for.
@@ -82,6 +84,15 @@ RemoteCommandParse makeRemoteCommand(const QString &name, std::optional<double> 
     RemoteCommandParse result;
     result.command = command;
     return result;
+}
+
+} // namespace
+
+std::span<const RemoteCommandInfo> remoteCommandTable() { return kRemoteCommands; }
+
+RemoteCommandParse makeRemoteCommand(const QString &name, std::optional<double> argument)
+{
+    return makeCommand(findRemoteCommand(name), name, argument);
 }
 
 RemoteCommandParse parseCommandJson(QByteArrayView json)
@@ -136,17 +147,12 @@ RemoteCommandParse parseCommandJson(QByteArrayView json)
         argumentField = field;
     }
 
-    RemoteCommandParse result = makeRemoteCommand(name, argument);
-    if (result.command) {
-        // The field must be the one this command names: "index" for a speed is a mistake.
-        for (const RemoteCommandInfo &info : kRemoteCommands) {
-            if (name == QLatin1String(info.name) && info.argumentName
-                && argumentField != QLatin1String(info.argumentName)) {
-                result = failure(QStringLiteral("\"%1\" needs \"%2\", not \"%3\"")
-                                     .arg(name, QLatin1String(info.argumentName), argumentField));
-            }
-        }
-    }
+    const RemoteCommandInfo *info = findRemoteCommand(name);
+    RemoteCommandParse result = makeCommand(info, name, argument);
+    // The field must be the one this command names: "index" for a speed is a mistake.
+    if (result.command && info->argumentName && argumentField != QLatin1String(info->argumentName))
+        result = failure(QStringLiteral("\"%1\" needs \"%2\", not \"%3\"")
+                             .arg(name, QLatin1String(info->argumentName), argumentField));
     result.id = id;
     return result;
 }
