@@ -41,15 +41,27 @@ void FrameClock::setActive(bool active)
         m_timer->stop();
         return;
     }
-    const QScreen *screen = m_widget->screen();
-    const double hz = screen && screen->refreshRate() >= 20 ? screen->refreshRate() : kFallbackRefreshHz;
-    m_periodMs = 1000.0 / hz;
+    followScreen();
     if (m_source == Source::CompositorFrames) {
         requestCompositorFrame();
         return;
     }
     m_nextDue = nowMs() + m_periodMs;
     scheduleNext();
+}
+
+void FrameClock::followScreen()
+{
+    const QScreen *screen = m_widget->screen();
+    const double hz = screen && screen->refreshRate() >= 20 ? screen->refreshRate() : kFallbackRefreshHz;
+    m_periodMs = 1000.0 / hz;
+}
+
+void FrameClock::serve()
+{
+    m_serving = true;
+    emit frame();
+    m_serving = false;
 }
 
 void FrameClock::scheduleNext()
@@ -68,8 +80,9 @@ void FrameClock::timerFrame()
     while (due + m_periodMs <= now)
         due += m_periodMs;
     m_frameTime = std::min(due, now);
+    followScreen(); // the next frame is due at the rate of the screen the window is on now
     m_nextDue = due + m_periodMs;
-    emit frame();
+    serve();
     if (!m_active)
         return;
     if (m_source == Source::CompositorFrames)
@@ -112,7 +125,8 @@ bool FrameClock::eventFilter(QObject *watched, QEvent *event)
             scheduleNext();
         } else if (m_active) {
             m_frameTime = now;
-            emit frame();
+            followScreen();
+            serve();
             // Asked for once this frame is painted, so the callback belongs to its commit.
             if (m_active)
                 QMetaObject::invokeMethod(this, &FrameClock::requestCompositorFrame, Qt::QueuedConnection);

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <algorithm>
+
 class QTimer;
 class QWidget;
 class QWindow;
@@ -15,7 +17,8 @@ namespace tellora {
 // (QWindow::requestUpdate), so frames follow the output and stop while the window is not
 // shown. Elsewhere (X11, offscreen) a timer keeps a steady cadence at the screen's refresh
 // rate, each frame due at a whole number of periods from the first, so rounding of the
-// timer's milliseconds never accumulates.
+// timer's milliseconds never accumulates. The rate is that of the screen the window is on
+// now: a window moved to a screen of another rate takes its rate from the next frame on.
 class FrameClock : public QObject {
     Q_OBJECT
 
@@ -32,8 +35,11 @@ public:
     // Milliseconds since the clock was made, with a fraction.
     double nowMs() const { return double(m_elapsed.nsecsElapsed()) / 1e6; }
     // When the frame being served is due (nowMs() time): with the timer, its place on the
-    // even grid of refresh periods, not the moment the timer woke up.
-    double frameTimeMs() const { return m_frameTime; }
+    // even grid of refresh periods, not the moment the timer woke up. A frame signalled
+    // from elsewhere (a test driving it) is due now.
+    double frameTimeMs() const { return m_serving ? m_frameTime : nowMs(); }
+    // How long after its due time the frame being served came (ms, under one period).
+    double lateMs() const { return std::max(0.0, nowMs() - frameTimeMs()); }
 
     // The source a platform takes: compositor frames on Wayland, the timer elsewhere.
     static Source sourceFor(const QString &platformName);
@@ -49,6 +55,8 @@ private:
     void scheduleNext();
     void timerFrame();
     void requestCompositorFrame();
+    void serve();
+    void followScreen();
 
     QWidget *m_widget;
     QPointer<QWindow> m_window;
@@ -60,6 +68,7 @@ private:
     double m_frameTime = 0;
     bool m_active = false;
     bool m_requested = false;
+    bool m_serving = false;
 };
 
 } // namespace tellora

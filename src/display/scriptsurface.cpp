@@ -2,7 +2,7 @@
 
 #include "core/twips.h"
 #include "display/frameclock.h"
-#include "display/framestats.h"
+#include "display/framestatsreporter.h"
 #include "display/scriptrenderer.h"
 #include "overlay/linegeometry.h"
 #include "platform/control.h"
@@ -13,16 +13,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
-#include <QTimer>
 
 #include <cmath>
-#include <cstdio>
 
 namespace tellora {
-
-namespace {
-constexpr int kStatsIntervalMs = 1000;
-} // namespace
 
 ScriptSurface::ScriptSurface(RichTextBox *rtDoc, QWidget *picLine, QWidget *picBack,
                              std::function<double()> nowMs)
@@ -93,21 +87,7 @@ void ScriptSurface::setMirror(MirrorMode mode)
 
 void ScriptSurface::setFrameStats(const QString &surfaceName)
 {
-    m_stats = std::make_unique<FrameStats>(surfaceName);
-    if (!m_statsTimer) {
-        m_statsTimer = new QTimer(this);
-        m_statsTimer->setInterval(kStatsIntervalMs);
-        m_statsTimer->setTimerType(Qt::PreciseTimer);
-        connect(m_statsTimer, &QTimer::timeout, this, &ScriptSurface::writeFrameStats);
-    }
-    m_statsTimer->start();
-}
-
-void ScriptSurface::writeFrameStats()
-{
-    const QByteArray line = m_stats->takeLine(m_running).toLatin1() + '\n';
-    std::fputs(line.constData(), stderr);
-    std::fflush(stderr);
+    m_stats = std::make_unique<FrameStatsReporter>(surfaceName, [this] { return m_running; });
 }
 
 int ScriptSurface::shownDevicePixel(float top) const

@@ -8,12 +8,10 @@
 #include <functional>
 #include <memory>
 
-class QTimer;
-
 namespace tellora {
 
 class FrameClock;
-class FrameStats;
+class FrameStatsReporter;
 class RichTextBox;
 class ScriptRenderer;
 
@@ -58,6 +56,10 @@ public:
 
     // The document's top (twips) that the current frame shows.
     float shownTop() const { return m_shownTop; }
+    // The motion its frames follow, and its clock (ms): another window's frame at time t
+    // shows motion().shownTop(t, top) of a copy.
+    const DisplayMotion &motion() const { return m_motion; }
+    double now() const;
 
     MirrorMode mirror() const { return m_mirror; }
     void setMirror(MirrorMode mode);
@@ -90,12 +92,10 @@ protected:
 
 private:
     void onFrame();
-    double now() const;
     int shownDevicePixel(float top) const;
     double placedDevicePixel(float top) const;
     void paintBand(QPainter &painter, const QRect &area);
     void updateClock();
-    void writeFrameStats();
 
     RichTextBox *m_rtDoc;
     QWidget *m_picLine;
@@ -103,8 +103,7 @@ private:
     std::unique_ptr<ScriptRenderer> m_renderer;
     FrameClock *m_clock;
     DisplayMotion m_motion;
-    std::unique_ptr<FrameStats> m_stats;
-    QTimer *m_statsTimer = nullptr;
+    std::unique_ptr<FrameStatsReporter> m_stats;
     MirrorMode m_mirror = MirrorMode::None;
     double m_frameAt = 0;
     float m_shownTop = 0;

@@ -112,9 +112,9 @@ FrmMain::FrmMain(const MillisecondClock *clock, QWidget *parent)
     m_output = new OutputController(
         m_store, *m_outputSource, [this] { return screen(); }, this);
     m_output->setKeyHandler([this](QKeyEvent *event) { keyDown(event, false); });
-    // The output shows each of the operator's frames, and each change it shows at once.
-    connect(m_surface, &ScriptSurface::frameShown, m_output, &OutputController::frame);
-    connect(m_surface, &ScriptSurface::refreshed, m_output, &OutputController::frame);
+    // The output follows the operator's frames on its own screen's clock, and each change shown at once.
+    connect(m_surface, &ScriptSurface::frameShown, m_output, &OutputController::operatorShown);
+    connect(m_surface, &ScriptSurface::refreshed, m_output, &OutputController::operatorShown);
     m_display->addSection(tr("Talent output"), new OutputPanel(*m_output, [this] {
                               RunCommand(QLatin1String(commandkeys::kTalentOutput));
                           }));

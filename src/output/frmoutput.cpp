@@ -1,5 +1,6 @@
 #include "output/frmoutput.h"
 
+#include "display/frameclock.h"
 #include "display/scriptrenderer.h"
 #include "output/outputsource.h"
 #include "overlay/linegeometry.h"
@@ -44,7 +45,7 @@ int devicePx(double logical, qreal ratio) { return int(std::lround(logical * rat
 
 FrmOutput::FrmOutput(const OutputSource &source)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_source(source),
-      m_renderer(std::make_unique<ScriptRenderer>(source.scriptBox()))
+      m_renderer(std::make_unique<ScriptRenderer>(source.scriptBox())), m_clock(new FrameClock(this))
 {
     setObjectName(QStringLiteral("frmOutput"));
     setWindowTitle(tr("Tellora Talent Output"));
@@ -55,6 +56,7 @@ FrmOutput::FrmOutput(const OutputSource &source)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setCursor(Qt::BlankCursor);
     setFocusPolicy(Qt::StrongFocus);
+    connect(m_clock, &FrameClock::frame, this, &FrmOutput::clockFrame);
 }
 
 FrmOutput::~FrmOutput() = default;
@@ -84,12 +86,12 @@ void FrmOutput::showOn(QScreen *screen)
     m_stale = true;
 }
 
-FrmOutput::State FrmOutput::currentState() const
+FrmOutput::State FrmOutput::currentState(double operatorTop) const
 {
     State state;
     state.document = m_source.scriptDocument();
     state.area = m_source.area();
-    state.top = m_source.shownDocumentTop();
+    state.top = operatorTop;
     state.size = size();
     state.devicePixelRatio = devicePixelRatioF();
     state.background = m_source.scriptBackground();
@@ -97,23 +99,40 @@ FrmOutput::State FrmOutput::currentState() const
     return state;
 }
 
+// The frame's place on the output clock's grid, on the operator's clock: the operator's
+// motion there, however late this wake-up came. The operator's frames do the same on
+// theirs, so at any moment the two show places at most one frame apart.
+void FrmOutput::clockFrame()
+{
+    const double atMs = m_source.nowMs() - m_clock->lateMs();
+    const int topPx = frame(m_source.documentTopAt(atMs));
+    emit frameShown(m_clock->nowMs(), topPx);
+    // The operator's frames have come to rest: so do these (its last position is shown).
+    if (!m_source.framesRunning())
+        m_clock->setActive(false);
+}
+
+int FrmOutput::frame() { return frame(m_source.documentTopAt(m_source.nowMs())); }
+
 // A frame in which only the position changed moves the pixels already shown (the window
 // system copies them) and paints just the rows that come into view and the reading line,
 // whose translucent band lies over moving text.
-int FrmOutput::frame()
+int FrmOutput::frame(double operatorTop)
 {
     if (!isVisible())
         return 0;
-    const State state = currentState();
-    const Placement placement = place(state);
+    const State state = currentState(operatorTop);
     if (!m_stale && m_hasContent && state == m_shownState)
-        return placement.topPx;
+        return m_placement.topPx;
+    const Placement placement = place(state);
     State onlyMoved = m_shownState;
     onlyMoved.top = state.top;
     const int dy = placement.topPx - m_shownTopPx;
     const bool scrolls = !m_stale && m_hasContent && onlyMoved == state && state.devicePixelRatio == 1
         && placement.layout == m_drawn && std::abs(dy) < height() / 2;
     m_shownState = state;
+    m_placement = placement;
+    m_placed = true;
     m_shownTopPx = placement.topPx;
     if (scrolls) {
         const int moved = flipsVertically(m_look.mirror) ? -dy : dy;
@@ -212,15 +231,22 @@ FrmOutput::Placement FrmOutput::place(const State &state)
 
 void FrmOutput::paintEvent(QPaintEvent *event)
 {
-    // A part of the window is painted as the pixels around it show; the whole as it is now.
-    if (!m_hasContent || event->rect() == rect()) {
-        m_shownState = currentState();
-        m_hasContent = true;
-    } else {
+    // A part of the window is painted as the pixels around it show; the whole as the last
+    // frame placed it, or as it is now when no frame came since the last paint (shown,
+    // exposed, a new look).
+    const bool whole = !m_hasContent || event->rect() == rect();
+    const bool placed = m_placed && !m_stale && m_shownState.size == size()
+        && m_shownState.devicePixelRatio == devicePixelRatioF();
+    if (whole && !placed) {
+        m_shownState = currentState(m_source.documentTopAt(m_source.nowMs()));
+        m_placement = place(m_shownState);
+    } else if (!whole) {
         ++m_shown.partial;
     }
+    m_hasContent = true;
+    m_placed = false;
     const State &state = m_shownState;
-    const Placement placement = place(state);
+    const Placement &placement = m_placement;
     const OutputFrame &geometry = placement.geometry;
     const qreal ratio = state.devicePixelRatio;
 
@@ -258,6 +284,12 @@ void FrmOutput::paintEvent(QPaintEvent *event)
     m_shown.anchor = operatorAnchor(state.area, state.top);
     m_shown.documentTop = placement.topPx / ratio;
     m_shown.geometry = geometry;
+}
+
+void FrmOutput::hideEvent(QHideEvent *event)
+{
+    m_clock->setActive(false);
+    QWidget::hideEvent(event);
 }
 
 void FrmOutput::closeEvent(QCloseEvent *event)

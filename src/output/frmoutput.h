@@ -13,6 +13,7 @@ class QTextDocument;
 
 namespace tellora {
 
+class FrameClock;
 class OutputSource;
 class ScriptRenderer;
 
@@ -31,9 +32,16 @@ public:
     void showOn(QScreen *screen);
     void setKeyHandler(std::function<void(QKeyEvent *)> handler) { m_keyHandler = std::move(handler); }
 
-    // One display frame: asks for a repaint when what the output would show has changed.
-    // The document's top on the output, device pixels, for the frame meter.
+    // One frame showing the operator's document top `operatorTop` (the operator's logical
+    // pixels, see OutputSource): asks for a repaint when what the output shows changes.
+    // Returns the document's top on the output, device pixels, for the frame meter.
+    int frame(double operatorTop);
+    // One frame showing where the operator's motion is now.
     int frame();
+
+    // The output's own display clock, at its screen's rate; active while the operator's
+    // frames follow theirs. Each of its frames shows the operator's motion at its own time.
+    FrameClock *frameClock() const { return m_clock; }
 
     // What the last painted frame showed, for tests.
     struct Shown {
@@ -52,9 +60,13 @@ public:
 signals:
     // The window system or the user closed the window (not hide()).
     void closedByUser();
+    // A frame of its own clock was shown, at `atMs` (the clock's milliseconds), the
+    // document's top at `topPx` device pixels.
+    void frameShown(double atMs, int topPx);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -76,7 +88,8 @@ private:
         double anchor = 0;
         int topPx = 0;
     };
-    State currentState() const;
+    void clockFrame();
+    State currentState(double operatorTop) const;
     Placement place(const State &state);
     const QTextDocument *layoutFor(const State &state, const OutputFrame &frame);
     double anchorIn(const QTextDocument &layout, const State &state) const;
@@ -86,8 +99,12 @@ private:
     const OutputSource &m_source;
     std::unique_ptr<ScriptRenderer> m_renderer;
     OutputSettings m_look;
-    // What the window's pixels show (after the scrolls of the frames since its last paint).
+    FrameClock *m_clock;
+    // What the window's pixels show (after the scrolls of the frames since its last paint),
+    // and where that puts the layout: placed once per frame, painted from that placement.
     State m_shownState;
+    Placement m_placement;
+    bool m_placed = false; // a frame placed m_placement since the last paint
     int m_shownTopPx = 0;
     bool m_hasContent = false;
     bool m_stale = true;

@@ -1,6 +1,7 @@
 #include "output/outputcontroller.h"
 
-#include "display/framestats.h"
+#include "display/frameclock.h"
+#include "display/framestatsreporter.h"
 #include "output/frmoutput.h"
 #include "output/outputscreens.h"
 #include "output/outputsource.h"
@@ -8,16 +9,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
-
-#include <cstdio>
 
 namespace tellora {
 
 namespace {
-
-constexpr int kStatsIntervalMs = 1000;
 
 QStringList namesOf(const QList<QScreen *> &screens)
 {
@@ -35,8 +31,11 @@ OutputController::OutputController(SettingsStore &store, const OutputSource &sou
       m_settings(readOutputSettings(store)), m_window(std::make_unique<FrmOutput>(source))
 {
     m_window->setLook(m_settings);
-    m_clock.start();
     connect(m_window.get(), &FrmOutput::closedByUser, this, &OutputController::windowClosedByUser);
+    connect(m_window.get(), &FrmOutput::frameShown, this, [this](double atMs, int topPx) {
+        if (m_stats)
+            m_stats->frame(atMs, topPx, m_source.running());
+    });
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &OutputController::screenAdded);
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &OutputController::screenRemoved);
 }
@@ -171,30 +170,25 @@ void OutputController::rememberOpen(bool open)
     writeOutputSettings(m_store, m_settings);
 }
 
-void OutputController::frame()
+void OutputController::operatorShown()
 {
-    const int shownPx = m_window->frame();
-    if (m_stats && isOpen())
-        m_stats->frame(double(m_clock.nsecsElapsed()) / 1e6, shownPx, m_source.running());
+    if (!isOpen())
+        return;
+    if (m_source.framesRunning()) {
+        m_window->frameClock()->setActive(true);
+        return;
+    }
+    m_window->frameClock()->setActive(false);
+    const int topPx = m_window->frame();
+    if (m_stats)
+        m_stats->frame(m_window->frameClock()->nowMs(), topPx, m_source.running());
 }
 
 void OutputController::setFrameStats()
 {
-    m_stats = std::make_unique<FrameStats>(QStringLiteral("talent"));
-    if (m_statsTimer == nullptr) {
-        m_statsTimer = new QTimer(this);
-        m_statsTimer->setInterval(kStatsIntervalMs);
-        m_statsTimer->setTimerType(Qt::PreciseTimer);
-        connect(m_statsTimer, &QTimer::timeout, this, [this] {
-            // A line for each second the output showed, in the operator's form.
-            const QByteArray line = m_stats->takeLine(m_source.running()).toLatin1() + '\n';
-            if (isOpen()) {
-                std::fputs(line.constData(), stderr);
-                std::fflush(stderr);
-            }
-        });
-    }
-    m_statsTimer->start();
+    // A line for each second the output showed, in the operator's form.
+    m_stats = std::make_unique<FrameStatsReporter>(
+        QStringLiteral("talent"), [this] { return m_source.running(); }, [this] { return isOpen(); });
 }
 
 // Called while Qt takes the screen away: it is no longer among the screens, but the

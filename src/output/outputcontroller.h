@@ -11,13 +11,10 @@
 
 class QKeyEvent;
 class QScreen;
-class QTimer;
-
-#include <QElapsedTimer>
 
 namespace tellora {
 
-class FrameStats;
+class FrameStatsReporter;
 class FrmOutput;
 class OutputSource;
 class SettingsStore;
@@ -57,9 +54,10 @@ public:
     FrmOutput *window() const { return m_window.get(); }
     void setKeyHandler(std::function<void(QKeyEvent *)> handler);
 
-    // One display frame of the operator's surface (or a change it shows at once): the
-    // output shows the same position.
-    void frame();
+    // The operator's surface showed a frame, or a change it shows at once. While its frames
+    // follow its clock, the output's own clock runs and shows the same motion at its own
+    // screen's rate; at rest, the output shows the change at once.
+    void operatorShown();
     // One "frame-stats surface=talent ..." line a second on stderr while the output is open.
     void setFrameStats();
 
@@ -80,9 +78,7 @@ private:
     std::function<QScreen *()> m_mainScreen;
     OutputSettings m_settings;
     std::unique_ptr<FrmOutput> m_window;
-    std::unique_ptr<FrameStats> m_stats;
-    QTimer *m_statsTimer = nullptr;
-    QElapsedTimer m_clock;
+    std::unique_ptr<FrameStatsReporter> m_stats;
     // The screen lost while the output was on it: when it returns, the output goes back.
     QString m_lostScreen;
     QMetaObject::Connection m_screenGeometry;

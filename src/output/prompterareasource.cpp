@@ -33,13 +33,22 @@ OperatorArea PrompterAreaSource::area() const
     return area;
 }
 
-// While the operator's frames follow the engine, the top its current frame shows; once they
-// rest, the engine's own (a jump shows at once), as the operator's next frame paints it.
-double PrompterAreaSource::shownDocumentTop() const
+// While the operator's frames follow the engine, the top its motion gives at that time
+// (a copy asked, so the operator's own frames see no difference); once they rest, the
+// engine's own (a jump shows at once), as the operator's next frame paints it.
+double PrompterAreaSource::documentTopAt(double atMs) const
 {
-    const float top = m_surface->frameClock()->isActive() ? m_surface->shownTop() : m_rtDoc->Top();
+    float top = m_rtDoc->Top();
+    if (framesRunning()) {
+        DisplayMotion motion = m_surface->motion();
+        top = motion.shownTop(atMs, top);
+    }
     return m_surface->boxRectAt(top).top() / m_surface->devicePixelRatioF();
 }
+
+double PrompterAreaSource::nowMs() const { return m_surface->now(); }
+
+bool PrompterAreaSource::framesRunning() const { return m_surface->frameClock()->isActive(); }
 
 QColor PrompterAreaSource::scriptBackground() const { return toQColor(m_rtDoc->BackColor()); }
 

@@ -20,7 +20,9 @@ public:
 
     const RichTextBox &scriptBox() const override { return *m_rtDoc; }
     OperatorArea area() const override;
-    double shownDocumentTop() const override;
+    double documentTopAt(double atMs) const override;
+    double nowMs() const override;
+    bool framesRunning() const override;
     QColor scriptBackground() const override;
     bool running() const override { return m_running(); }
     QColor lineColour() const override;

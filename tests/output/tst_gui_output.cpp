@@ -24,6 +24,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QWindow>
+
+#include <optional>
 #include <qpa/qplatformnativeinterface.h>
 
 using namespace tellora;
@@ -271,16 +273,24 @@ void TestGuiOutput::inStepWhileRunning_data()
 {
     QTest::addColumn<double>("scale");
     QTest::addColumn<double>("margin");
-    QTest::newRow("the operator's lines") << 1.0 << 0.0;
-    QTest::newRow("a layout of its own") << 2.0 << 10.0;
+    QTest::addColumn<double>("outputHz");
+    QTest::newRow("the operator's lines, both screens at 60 Hz") << 1.0 << 0.0 << 60.0;
+    QTest::newRow("the operator's lines, the output's screen at 75 Hz") << 1.0 << 0.0 << 75.0;
+    QTest::newRow("the operator's lines, the output's screen at 120 Hz") << 1.0 << 0.0 << 120.0;
+    QTest::newRow("a layout of its own, the output's screen at 50 Hz") << 2.0 << 10.0 << 50.0;
 }
 
-// Each frame the output shows the line the operator's reading line is on, on its own
-// reading line.
+// The operator's screen at 60 Hz, the output's at its own rate (the offscreen platform
+// gives every screen 60 Hz, so both frame clocks are driven here on one simulated time
+// line, with the engine's step timer at its 20 ms marks). Each output frame shows the
+// line the operator's reading line is on, on its own reading line; the two never show
+// places more than one frame apart; and every output frame moves (a frame that only
+// repeated the operator's last would stand still now and then).
 void TestGuiOutput::inStepWhileRunning()
 {
     QFETCH(double, scale);
     QFETCH(double, margin);
+    QFETCH(double, outputHz);
     auto *rtDoc = requireControl<RichTextBox>(*m_window, "rtDoc");
     rtDoc->SetText(longScript(300));
     m_window->ArrangeControls();
@@ -294,28 +304,58 @@ void TestGuiOutput::inStepWhileRunning()
 
     m_window->RunCommand(QStringLiteral("Start"));
     ScriptSurface *surface = m_window->surface();
-    int checked = 0;
-    for (int frame = 0; frame < 150; ++frame) {
-        // One display frame of the operator's surface: the engine's tick, the shown
-        // position, then both windows painted.
-        m_clock.ms += 17;
-        emit surface->frameClock()->frame();
-        surface->repaint();
-        outputWindow()->repaint();
-        const FrmOutput::Shown &shown = outputWindow()->shown();
-        // The position the operator's frame shows.
-        QCOMPARE(shown.operatorTop, double(surface->boxRectAt(surface->shownTop()).top()));
-        const QString operatorLine = lineTextAt(*rtDoc->document(), shown.anchor);
-        const double onOutput = (shown.geometry.readingY - shown.documentTop) / shown.geometry.scale;
-        const QString outputLine = lineTextAt(*outputWindow()->drawnDocument(), onOutput);
-        QVERIFY(!operatorLine.isEmpty());
-        // A line the output wrapped elsewhere starts or ends within the operator's.
-        QVERIFY2(operatorLine.contains(outputLine) || outputLine.contains(operatorLine),
-                 qPrintable(QStringLiteral("operator \"%1\", output \"%2\"").arg(operatorLine, outputLine)));
-        ++checked;
+    const double start = m_clock.ms;
+    const double operatorPeriod = 1000.0 / 60, outputPeriod = 1000.0 / outputHz;
+    double nextOperator = start + operatorPeriod, nextOutput = start + outputPeriod, nextStep = start + 20;
+    std::optional<double> operatorTop, outputTop;
+    double operatorMove = 0, outputMove = 0, apart = 0;
+    int outputFrames = 0, still = 0;
+    while (nextOperator < start + 2500) {
+        const double at = std::min({nextOperator, nextOutput, nextStep});
+        m_clock.ms = quint32(std::lround(at));
+        if (at == nextStep) {
+            m_window->timTick_Timer();
+            nextStep += 20;
+            continue;
+        }
+        if (at == nextOperator) {
+            emit surface->frameClock()->frame();
+            surface->repaint();
+            const double top = surface->boxRectAt(surface->shownTop()).top();
+            operatorMove = std::max(operatorMove, operatorTop ? std::abs(top - *operatorTop) : 0);
+            operatorTop = top;
+            nextOperator += operatorPeriod;
+        } else {
+            QVERIFY(outputWindow()->frameClock()->isActive());
+            emit outputWindow()->frameClock()->frame();
+            outputWindow()->repaint();
+            const FrmOutput::Shown &shown = outputWindow()->shown();
+            if (outputTop) {
+                outputMove = std::max(outputMove, std::abs(shown.operatorTop - *outputTop));
+                still += shown.operatorTop == *outputTop;
+            }
+            outputTop = shown.operatorTop;
+            ++outputFrames;
+            const QString operatorLine = lineTextAt(*rtDoc->document(), shown.anchor);
+            const double onOutput = (shown.geometry.readingY - shown.documentTop) / shown.geometry.scale;
+            const QString outputLine = lineTextAt(*outputWindow()->drawnDocument(), onOutput);
+            QVERIFY(!operatorLine.isEmpty());
+            // A line the output wrapped elsewhere starts or ends within the operator's.
+            QVERIFY2(operatorLine.contains(outputLine) || outputLine.contains(operatorLine),
+                     qPrintable(QStringLiteral("operator \"%1\", output \"%2\"").arg(operatorLine, outputLine)));
+            nextOutput += outputPeriod;
+        }
+        if (operatorTop && outputTop)
+            apart = std::max(apart, std::abs(*operatorTop - *outputTop));
     }
     QVERIFY(rtDoc->Top() < -3000); // it really moved, by many lines
-    QCOMPARE(checked, 150);
+    QVERIFY(outputFrames >= int(2500 / outputPeriod) - 1);
+    QCOMPARE(still, 0);
+    // One frame of the slower screen at most, and a pixel for placing both on whole pixels.
+    const double oneFrame = outputPeriod > operatorPeriod ? outputMove : operatorMove;
+    QVERIFY2(apart <= oneFrame + 1, qPrintable(QStringLiteral("%1 px apart, a frame moves up to %2 px")
+                                                   .arg(apart)
+                                                   .arg(oneFrame)));
 }
 
 // The operator's layout is drawn as it is; a layout of its own only when the wrap differs,
@@ -376,6 +416,7 @@ void TestGuiOutput::movedFramesShowWhatAFullPaintShows()
     for (int frame = 0; frame < 60; ++frame) {
         m_clock.ms += 17;
         emit surface->frameClock()->frame();
+        emit outputWindow()->frameClock()->frame();
         QCoreApplication::processEvents(); // the windows paint as they would
     }
     QVERIFY(outputWindow()->shown().partial - partialBefore > 30);
