@@ -332,7 +332,7 @@ void TestGuiOutput::inStepWhileRunning()
             const FrmOutput::Shown &shown = outputWindow()->shown();
             if (outputTop) {
                 outputMove = std::max(outputMove, std::abs(shown.operatorTop - *outputTop));
-                still += shown.operatorTop == *outputTop;
+                still += at > start + 100 && shown.operatorTop == *outputTop; // moving by then
             }
             outputTop = shown.operatorTop;
             ++outputFrames;
