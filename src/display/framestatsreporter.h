@@ -17,7 +17,8 @@ class FrameStatsReporter : public QObject {
 public:
     // running: whether the prompter runs now; showing: whether the surface is on screen
     // now (a second in which it is not writes no line); always when empty.
-    FrameStatsReporter(const QString &surface, std::function<bool()> running, std::function<bool()> showing = {});
+    FrameStatsReporter(const QString &surface, std::function<bool()> running,
+                       std::function<bool()> showing = {});
 
     // A frame was shown at `atMs` (a steady clock), the script at `shownPx` device pixels.
     void frame(double atMs, double shownPx, bool running) { m_stats.frame(atMs, shownPx, running); }

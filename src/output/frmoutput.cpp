@@ -232,13 +232,14 @@ FrmOutput::Placement FrmOutput::place(const State &state)
 void FrmOutput::paintEvent(QPaintEvent *event)
 {
     // A part of the window is painted as the pixels around it show; the whole as the last
-    // frame placed it, or as it is now when no frame came since the last paint (shown,
-    // exposed, a new look).
+    // frame placed it. Painted without a frame since the last paint: exposed, at the last
+    // frame's place; shown anew or with a new look or text, where the operator is now.
     const bool whole = !m_hasContent || event->rect() == rect();
     const bool placed = m_placed && !m_stale && m_shownState.size == size()
         && m_shownState.devicePixelRatio == devicePixelRatioF();
     if (whole && !placed) {
-        m_shownState = currentState(m_source.documentTopAt(m_source.nowMs()));
+        const bool fresh = !m_hasContent || m_stale;
+        m_shownState = currentState(fresh ? m_source.documentTopAt(m_source.nowMs()) : m_shownState.top);
         m_placement = place(m_shownState);
     } else if (!whole) {
         ++m_shown.partial;

@@ -24,9 +24,9 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
 
 #include <optional>
-#include <qpa/qplatformnativeinterface.h>
 
 using namespace tellora;
 using tellora::test::ManualClock;
@@ -341,8 +341,9 @@ void TestGuiOutput::inStepWhileRunning()
             const QString outputLine = lineTextAt(*outputWindow()->drawnDocument(), onOutput);
             QVERIFY(!operatorLine.isEmpty());
             // A line the output wrapped elsewhere starts or ends within the operator's.
-            QVERIFY2(operatorLine.contains(outputLine) || outputLine.contains(operatorLine),
-                     qPrintable(QStringLiteral("operator \"%1\", output \"%2\"").arg(operatorLine, outputLine)));
+            QVERIFY2(
+                operatorLine.contains(outputLine) || outputLine.contains(operatorLine),
+                qPrintable(QStringLiteral("operator \"%1\", output \"%2\"").arg(operatorLine, outputLine)));
             nextOutput += outputPeriod;
         }
         if (operatorTop && outputTop)
@@ -353,9 +354,8 @@ void TestGuiOutput::inStepWhileRunning()
     QCOMPARE(still, 0);
     // One frame of the slower screen at most, and a pixel for placing both on whole pixels.
     const double oneFrame = outputPeriod > operatorPeriod ? outputMove : operatorMove;
-    QVERIFY2(apart <= oneFrame + 1, qPrintable(QStringLiteral("%1 px apart, a frame moves up to %2 px")
-                                                   .arg(apart)
-                                                   .arg(oneFrame)));
+    QVERIFY2(apart <= oneFrame + 1,
+             qPrintable(QStringLiteral("%1 px apart, a frame moves up to %2 px").arg(apart).arg(oneFrame)));
 }
 
 // The operator's layout is drawn as it is; a layout of its own only when the wrap differs,
