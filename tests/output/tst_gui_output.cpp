@@ -420,6 +420,11 @@ void TestGuiOutput::movedFramesShowWhatAFullPaintShows()
         QCoreApplication::processEvents(); // the windows paint as they would
     }
     QVERIFY(outputWindow()->shown().partial - partialBefore > 30);
+    // The windows' clocks run on real timers too: stopped, so no frame moves the text
+    // between the scroll of the last one and the paint of the rows it brought into view.
+    surface->frameClock()->setActive(false);
+    outputWindow()->frameClock()->setActive(false);
+    QCoreApplication::processEvents();
     const QImage shown = outputWindow()->screen()->grabWindow(outputWindow()->winId()).toImage();
     const QImage full = outputWindow()->grab().toImage();
     QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), full.convertToFormat(QImage::Format_RGB32));
