@@ -1,5 +1,6 @@
 #include "display/frameclock.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,6 +17,16 @@ namespace {
 constexpr double kFallbackRefreshHz = 60;
 }
 
+double FrameClock::nowMs() const
+{
+    static const QElapsedTimer shared = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return double(shared.nsecsElapsed()) / 1e6;
+}
+
 FrameClock::Source FrameClock::sourceFor(const QString &platformName)
 {
     return platformName.startsWith(QLatin1String("wayland")) ? Source::CompositorFrames
@@ -26,7 +37,6 @@ FrameClock::FrameClock(QWidget *widget)
     : QObject(widget), m_widget(widget), m_timer(new QTimer(this)),
       m_source(sourceFor(QGuiApplication::platformName()))
 {
-    m_elapsed.start();
     m_timer->setSingleShot(true);
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &FrameClock::timerFrame);
@@ -46,7 +56,8 @@ void FrameClock::setActive(bool active)
         requestCompositorFrame();
         return;
     }
-    m_nextDue = nowMs() + m_periodMs;
+    // The next point of the shared grid, a whole period from now at most.
+    m_nextDue = (std::floor(nowMs() / m_periodMs) + 1) * m_periodMs;
     scheduleNext();
 }
 
@@ -80,8 +91,10 @@ void FrameClock::timerFrame()
     while (due + m_periodMs <= now)
         due += m_periodMs;
     m_frameTime = std::min(due, now);
-    followScreen(); // the next frame is due at the rate of the screen the window is on now
-    m_nextDue = due + m_periodMs;
+    // The next frame is due at the rate of the screen the window is on now.
+    const double period = m_periodMs;
+    followScreen();
+    m_nextDue = m_periodMs == period ? due + m_periodMs : (std::floor(now / m_periodMs) + 1) * m_periodMs;
     serve();
     if (!m_active)
         return;

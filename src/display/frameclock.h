@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -17,8 +16,9 @@ namespace tellora {
 // (QWindow::requestUpdate), so frames follow the output and stop while the window is not
 // shown. Elsewhere (X11, offscreen) a timer keeps a steady cadence at the screen's refresh
 // rate, each frame due at a whole number of periods from the first, so rounding of the
-// timer's milliseconds never accumulates. The rate is that of the screen the window is on
-// now: a window moved to a screen of another rate takes its rate from the next frame on.
+// timer's milliseconds never accumulates. The grid is shared: windows on screens of one
+// rate have their frames due at the same moments, served in one wake-up. The rate is that of the screen the
+// window is on now: a window moved to a screen of another rate takes its rate from the next frame on.
 class FrameClock : public QObject {
     Q_OBJECT
 
@@ -32,8 +32,8 @@ public:
     Source source() const { return m_source; }
     double periodMs() const { return m_periodMs; }
 
-    // Milliseconds since the clock was made, with a fraction.
-    double nowMs() const { return double(m_elapsed.nsecsElapsed()) / 1e6; }
+    // Milliseconds on a steady clock all frame clocks share, with a fraction.
+    double nowMs() const;
     // When the frame being served is due (nowMs() time): with the timer, its place on the
     // even grid of refresh periods, not the moment the timer woke up. A frame signalled
     // from elsewhere (a test driving it) is due now.
@@ -61,7 +61,6 @@ private:
     QWidget *m_widget;
     QPointer<QWindow> m_window;
     QTimer *m_timer;
-    QElapsedTimer m_elapsed;
     Source m_source;
     double m_periodMs = 1000.0 / 60;
     double m_nextDue = 0;
