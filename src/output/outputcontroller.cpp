@@ -109,8 +109,8 @@ QString OutputController::openOnScreenNamed(const QString &name)
         return unknownScreenMessage(name, screenNames());
     OutputSettings settings = m_settings;
     settings.screenName = name;
-    setSettings(settings);
-    return openOn(screen);
+    setSettings(settings); // an open output moves there itself
+    return screen == this->screen() ? QString() : openOn(screen);
 }
 
 void OutputController::restore()
