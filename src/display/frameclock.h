@@ -17,8 +17,9 @@ namespace tellora {
 // shown. Elsewhere (X11, offscreen) a timer keeps a steady cadence at the screen's refresh
 // rate, each frame due at a whole number of periods from the first, so rounding of the
 // timer's milliseconds never accumulates. The grid is shared: windows on screens of one
-// rate have their frames due at the same moments, served in one wake-up. The rate is that of the screen the
-// window is on now: a window moved to a screen of another rate takes its rate from the next frame on.
+// rate have their frames due at the same moments. The rate is that of the screen the
+// window is on now: moved to a screen of another rate, it takes that rate from the next
+// frame on.
 class FrameClock : public QObject {
     Q_OBJECT
 
