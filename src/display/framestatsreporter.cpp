@@ -12,7 +12,7 @@ constexpr int kIntervalMs = 1000;
 
 FrameStatsReporter::FrameStatsReporter(const QString &surface, std::function<bool()> running,
                                        std::function<bool()> showing)
-    : m_stats(surface), m_running(std::move(running)), m_showing(std::move(showing)),
+    : m_surface(surface), m_stats(surface), m_running(std::move(running)), m_showing(std::move(showing)),
       m_timer(new QTimer(this))
 {
     m_timer->setInterval(kIntervalMs);

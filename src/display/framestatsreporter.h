@@ -22,10 +22,14 @@ public:
 
     // A frame was shown at `atMs` (a steady clock), the script at `shownPx` device pixels.
     void frame(double atMs, double shownPx, bool running) { m_stats.frame(atMs, shownPx, running); }
+    // The surface shows again after a time away: its next frame starts a new count rather
+    // than measuring an interval across the time it was not shown.
+    void restart() { m_stats = FrameStats(m_surface); }
 
 private:
     void writeLine();
 
+    QString m_surface;
     FrameStats m_stats;
     std::function<bool()> m_running;
     std::function<bool()> m_showing;

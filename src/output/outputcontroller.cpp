@@ -121,6 +121,8 @@ void OutputController::restore()
 
 QString OutputController::openOn(QScreen *screen)
 {
+    if (m_stats && !isOpen())
+        m_stats->restart();
     m_window->showOn(screen);
     // A screen that changes its mode keeps the output filling it.
     disconnect(m_screenGeometry);
