@@ -1,8 +1,8 @@
 #include "editor/writetextfile.h"
 
 #include "editor/editormessages.h"
-#include "editor/savefilebytes.h"
 #include "editor/textfileencoding.h"
+#include "files/savefilebytes.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "formats/documentfile.h"
 
-#include "editor/savefilebytes.h"
+#include "files/savefilebytes.h"
 #include "formats/docxreader.h"
 #include "formats/formatmessages.h"
 #include "formats/odtreader.h"

@@ -1,16 +1,13 @@
+#include "../files/diskfaults.h"
 #include "editor/writetextfile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,49 +23,6 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// Makes every write past `bytes` fail (EFBIG) while it lives, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        m_ok = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_previous); }
-    bool ok() const { return m_ok; }
-
-private:
-    rlimit m_previous {};
-    bool m_ok = false;
-};
-
-// A 64 KB file system of its own, full after 64 KB (needs root and a kernel that lets
-// tmpfs be mounted); the folder is unmounted when this goes.
-class SmallDisk {
-public:
-    explicit SmallDisk(const QString &folder) : m_folder(folder)
-    {
-        m_ok = ::geteuid() == 0
-            && QProcess::execute(QStringLiteral("mount"),
-                                 {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                  QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder})
-                == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_ok)
-            QProcess::execute(QStringLiteral("umount"), {m_folder});
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    QString m_folder;
-    bool m_ok = false;
-};
-
 } // namespace
 
 class TstWriteTextFile : public QObject {
@@ -79,8 +33,6 @@ private slots:
     void writesTextAndOneLineBreak();
     void failedSaveLeavesTheOldFile_data();
     void failedSaveLeavesTheOldFile();
-    void fullDiskIsNamed_data();
-    void fullDiskIsNamed();
 };
 
 void TstWriteTextFile::writesTextAndOneLineBreak_data()
@@ -121,9 +73,9 @@ void TstWriteTextFile::writesTextAndOneLineBreak()
 void TstWriteTextFile::failedSaveLeavesTheOldFile_data()
 {
     QTest::addColumn<QString>("cause");
+    // The disk's own failures are the saving's (tst_savefilebytes); here, that their
+    // reason comes through, and the text's own failure.
     QTest::newRow("robustness: disk full") << "full";
-    QTest::newRow("robustness: read-only folder") << "readonly";
-    QTest::newRow("robustness: missing folder") << "missing";
     QTest::newRow("robustness: character the encoding cannot hold") << "unencodable";
 }
 
@@ -137,26 +89,15 @@ void TstWriteTextFile::failedSaveLeavesTheOldFile()
     const QString path = dir.filePath(QStringLiteral("script.txt"));
     QVERIFY(writeBytes(path, old));
 
-    QString target = path;
     QString text = QString(200000, u'n');
     QString error;
     if (cause == u"full") {
-        FileSizeLimit limit(4096);
+        tellora::test::FileSizeLimit limit(4096);
         QVERIFY(limit.ok());
-        error = tellora::WriteTextFile(target, text);
-    } else if (cause == u"readonly") {
-        if (::geteuid() == 0)
-            QSKIP("root writes into read-only folders");
-        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-        error = tellora::WriteTextFile(target, text);
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    } else if (cause == u"missing") {
-        target = dir.filePath(QStringLiteral("no such folder/script.txt"));
-        error = tellora::WriteTextFile(target, text);
-        QVERIFY(!QFile::exists(target));
+        error = tellora::WriteTextFile(path, text);
     } else {
         text = QString(QChar(0xD800)); // a lone surrogate has no UTF-8 form
-        error = tellora::WriteTextFile(target, text);
+        error = tellora::WriteTextFile(path, text);
     }
 
     QVERIFY2(!error.isEmpty(), "a failed save must say why");
@@ -165,42 +106,6 @@ void TstWriteTextFile::failedSaveLeavesTheOldFile()
     QCOMPARE(contents(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList {QStringLiteral("script.txt")});
-}
-
-void TstWriteTextFile::fullDiskIsNamed_data()
-{
-    QTest::addColumn<int>("characters");
-    QTest::newRow("robustness: more than the disk holds") << 200000;
-    QTest::newRow("robustness: a short text on a disk already full") << 100;
-}
-
-void TstWriteTextFile::fullDiskIsNamed()
-{
-    QFETCH(int, characters);
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const SmallDisk disk(dir.path());
-    if (!disk.ok())
-        QSKIP("a small tmpfs cannot be mounted here (needs root)");
-    const QByteArray old("old script\r\n");
-    const QString path = dir.filePath(QStringLiteral("script.txt"));
-    QVERIFY(writeBytes(path, old));
-    if (characters < 1000) {
-        // Fill what is left, so even a few bytes find no room.
-        QFile filler(dir.filePath(QStringLiteral("filler")));
-        QVERIFY(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size() && filler.flush()) { }
-    }
-
-    const QString error = tellora::WriteTextFile(path, QString(characters, u'n'));
-    // The system's own words, as for every other failure to write.
-    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
-    QCOMPARE(contents(path), old);
-    // No temporary file is left taking the room.
-    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("script.txt.*")}, QDir::Files | QDir::Hidden),
-             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstWriteTextFile)

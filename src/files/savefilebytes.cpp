@@ -1,4 +1,4 @@
-#include "editor/savefilebytes.h"
+#include "files/savefilebytes.h"
 
 #include <QSaveFile>
 
