@@ -52,12 +52,9 @@ SessionKeeper::SessionKeeper(FrmMain &window, SessionFile &file, const Milliseco
     connect(m_timer, &QTimer::timeout, this, &SessionKeeper::saveIfDue);
 
     connect(m_window.documentBox(), &QTextEdit::textChanged, this, &SessionKeeper::changed);
-    // The running prompter moves the script every step; its place is taken once, at the
-    // stop (which is a place change of its own), not step by step.
-    connect(&m_window, &FrmMain::placeChanged, this, [this] {
-        if (!m_window.running())
-            changed();
-    });
+    // Steps of the running prompter count too: a crash mid-show then loses seconds, not
+    // the whole run (long scripts wait for the stop, see saveIfDue).
+    connect(&m_window, &FrmMain::placeChanged, this, &SessionKeeper::changed);
     if (auto *speed = control<Slider>(m_window, "sldSpeed"))
         connect(speed, &Slider::Change, this, &SessionKeeper::changed);
     if (auto *up = control<QAbstractButton>(m_window, "optUp"))
@@ -126,8 +123,9 @@ void SessionKeeper::changed()
     if (m_finished)
         return;
     m_schedule.changed(m_clock.now());
-    // Changes come in bursts (typing, the wheel): an armed timer is left alone (when it
-    // fires it works out the due time again) so a change costs no timer restart.
+    // Changes come in bursts (typing, the wheel, every step while running): an armed timer
+    // is left alone (when it fires it works out the due time again) so a change costs no
+    // timer restart.
     if (!m_timer->isActive())
         m_timer->start(int(m_schedule.dueIn(m_clock.now()).value_or(0)));
 }

@@ -259,7 +259,8 @@ void TestSessionKeeper::savedShortlyAfterAChange()
                              3000);
 }
 
-// Steps of the running prompter are no changes to save; the stop keeps where it stopped.
+// A crash mid-show must lose seconds, not the run: the running place is kept as it goes,
+// and the stop keeps exactly where it stopped.
 void TestSessionKeeper::runningPlaceIsKeptAtTheStop()
 {
     Run run(*m_file, m_clock);
@@ -279,16 +280,23 @@ void TestSessionKeeper::runningPlaceIsKeptAtTheStop()
         run.window->timTick_Timer();
     }
     QVERIFY(run.window->documentTop() < 0);
-    run.keeper.saveIfDue();
-    QVERIFY2(!QFile::exists(m_file->path()), "a step was taken for a change");
-
-    run.window->RunCommand(QStringLiteral("Stop"));
-    const qint32 stoppedAt = run.window->readingPlace().character;
-    QVERIFY(stoppedAt > 0);
-    m_clock.ms += SaveSchedule::kQuietMs;
+    const qint32 runningAt = run.window->readingPlace().character;
+    QVERIFY(runningAt > 0);
     run.keeper.saveIfDue();
     SessionData read;
     QString message;
+    QCOMPARE(m_file->read(read, message), SessionFile::ReadResult::Read);
+    QCOMPARE(read.readingCharacter, runningAt);
+
+    for (int step = 0; step < 50; ++step) {
+        m_clock.ms += 20;
+        run.window->timTick_Timer();
+    }
+    run.window->RunCommand(QStringLiteral("Stop"));
+    const qint32 stoppedAt = run.window->readingPlace().character;
+    QVERIFY(stoppedAt > runningAt);
+    m_clock.ms += SaveSchedule::kQuietMs;
+    run.keeper.saveIfDue();
     QCOMPARE(m_file->read(read, message), SessionFile::ReadResult::Read);
     QCOMPARE(read.readingCharacter, stoppedAt);
 }
