@@ -69,7 +69,7 @@ const QImage &ScriptRenderer::tile(int index, const Key &key)
 }
 
 void ScriptRenderer::paint(QPainter &painter, const QRect &area, const QRect &box, qreal scale,
-                           MirrorMode mirror)
+                           MirrorMode mirror, const QRect &dirty)
 {
     // A document given and since deleted paints nothing rather than the box's.
     const QTextDocument *document = m_ownDocument ? m_document.data() : m_box.document();
@@ -101,7 +101,12 @@ void ScriptRenderer::paint(QPainter &painter, const QRect &area, const QRect &bo
     // Tiles cover the laid-out text, whole tiles wide; only the box below them is filled.
     const qreal contentHeight = document->documentLayout()->documentSize().height() * scale;
     const int tileCount = int(std::ceil(contentHeight / kTileHeight));
-    const QRect below = shown.intersected(
+    // What this paint draws; `shown` still decides which tiles are kept and drawn ahead.
+    // (The flip is its own inverse: placing `dirty` relative to the area gives it unflipped.)
+    const QRect drawn = dirty.isNull()
+        ? shown
+        : shown.intersected(place(dirty.translated(-area.topLeft())).translated(-area.topLeft()));
+    const QRect below = drawn.intersected(
         QRect(box.left(), box.top() + tileCount * kTileHeight, box.width(), box.height()));
     if (!below.isEmpty())
         painter.fillRect(place(below), palette.color(QPalette::Base));
@@ -116,7 +121,7 @@ void ScriptRenderer::paint(QPainter &painter, const QRect &area, const QRect &bo
     }
     for (int index = first; index <= last; ++index) {
         const QRect where(box.left(), box.top() + index * kTileHeight, box.width(), kTileHeight);
-        const QRect visible = where.intersected(shown);
+        const QRect visible = where.intersected(drawn);
         if (visible.isEmpty())
             continue;
         const QImage &image = tile(index, key);

@@ -37,8 +37,11 @@ public:
     // top-left before any flip, in device pixels (its top is the shown scroll position,
     // whole device pixels); `scale` is device pixels per logical pixel of the document
     // (the device pixel ratio, times any zoom). `mirror` flips the whole area, the box
-    // within it included. Only the box's rectangle is painted (its background and text).
-    void paint(QPainter &painter, const QRect &area, const QRect &box, qreal scale, MirrorMode mirror);
+    // within it included. Only the box's rectangle is painted (its background and text),
+    // and of it only what lies in `dirty` (painter coordinates, as flipped) when given: a
+    // frame that scrolled the pixels shown paints the rows that came into view.
+    void paint(QPainter &painter, const QRect &area, const QRect &box, qreal scale, MirrorMode mirror,
+               const QRect &dirty = QRect());
 
     // Paints `document` (laid out by its owner) instead of the box's own, in the box's
     // colours; null: the box's document again. A talent output with its own wrap uses it.

@@ -4,6 +4,7 @@
 #include "display/frameclock.h"
 #include "display/framestatsreporter.h"
 #include "display/scriptrenderer.h"
+#include "display/shownscroll.h"
 #include "overlay/linegeometry.h"
 #include "platform/control.h"
 #include "platform/richtextbox.h"
@@ -31,7 +32,7 @@ ScriptSurface::ScriptSurface(RichTextBox *rtDoc, QWidget *picLine, QWidget *picB
     picBack->installEventFilter(this);
     connect(m_clock, &FrameClock::frame, this, &ScriptSurface::onFrame);
     // Text and colour changes (editing, marking) show without waiting for a frame.
-    connect(rtDoc, &QTextEdit::textChanged, this, qOverload<>(&QWidget::update));
+    connect(rtDoc, &QTextEdit::textChanged, this, &ScriptSurface::updateWhole);
     raise();
     show();
 }
@@ -73,7 +74,7 @@ void ScriptSurface::refresh()
     if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
         setAttribute(Qt::WA_OpaquePaintEvent, opaque);
     m_frameAt = now();
-    update();
+    updateWhole();
     emit refreshed();
 }
 
@@ -82,7 +83,7 @@ void ScriptSurface::setMirror(MirrorMode mode)
     if (mode == m_mirror)
         return;
     m_mirror = mode;
-    update();
+    updateWhole();
 }
 
 void ScriptSurface::setFrameStats(const QString &surfaceName)
@@ -124,63 +125,138 @@ void ScriptSurface::onFrame()
     m_shownTop = m_motion.shownTop(m_frameAt, m_rtDoc->Top());
     const double px = placedDevicePixel(m_shownTop);
     // Compositor frames come only after a frame was committed: every one is painted.
-    if (px != m_paintedPx || m_clock->source() == FrameClock::Source::CompositorFrames)
-        update();
+    if (px != m_paintedPx) {
+        if (!scrollTo(px))
+            updateWhole();
+    } else if (m_clock->source() == FrameClock::Source::CompositorFrames) {
+        updateWhole();
+    }
     if (m_stats)
         m_stats->frame(now(), px, m_running); // the meter times what really happened
     emit frameShown(m_shownTop);
     updateClock();
 }
 
-void ScriptSurface::paintEvent(QPaintEvent *)
+ScriptSurface::Look ScriptSurface::currentLook() const
+{
+    Look look;
+    look.box = boxRectAt(0);
+    look.band = bandRect();
+    look.back = toQColor(BackColor(parentWidget())).rgb();
+    look.bandColour = toQColor(BackColor(m_picLine)).rgb();
+    const QPalette palette = m_rtDoc->palette();
+    look.base = palette.color(QPalette::Base).rgb();
+    look.text = palette.color(QPalette::Text).rgb();
+    look.size = size();
+    look.devicePixelRatio = devicePixelRatioF();
+    look.mirror = m_mirror;
+    look.script = m_rtDoc->Visible();
+    return look;
+}
+
+// Only whole-pixel moves of the script scroll: a frame placed between pixels blends two
+// images, which a copy of the last frame's pixels cannot give.
+bool ScriptSurface::scrollTo(double px)
+{
+    const double from = m_paintedPx;
+    if (m_wholeDue || px != std::floor(px) || from != std::floor(from))
+        return false;
+    const Look look = currentLook();
+    if (!look.script || !(look == m_shownLook))
+        return false;
+    if (!scrollShown(*this, int(px - from), m_mirror, mirroredRect(look.band, rect(), m_mirror)))
+        return false;
+    m_paintedPx = px; // what the moved pixels show; the rows painted next follow it
+    return true;
+}
+
+void ScriptSurface::updateWhole()
+{
+    m_wholeDue = true;
+    update();
+}
+
+void ScriptSurface::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const qreal dpr = devicePixelRatioF();
     // Device pixels throughout: images are placed pixel for pixel, never scaled.
     painter.scale(1 / dpr, 1 / dpr);
     const QRect area(0, 0, int(std::lround(width() * dpr)), int(std::lround(height() * dpr)));
-    if (m_rtDoc->Visible()) {
+    // A whole paint shows the place as it is now; a part (rows a scroll brought into view,
+    // the band's) the place the pixels around it show. Whole: asked for as such, or covering
+    // all that shows (a grab, an expose). Not the widget's rectangle: Qt clips the region to
+    // the part of the surface its parents show, and a whole paint of a surface they cut
+    // short, taken for a part, painted the old place again and the window stood still.
+    const bool whole = m_wholeDue || (visibleRegion() - event->region()).isEmpty();
+    if (whole) {
         m_shownTop = m_motion.shownTop(m_frameAt, m_rtDoc->Top());
         m_paintedPx = placedDevicePixel(m_shownTop);
+        m_shownLook = currentLook();
+        m_wholeDue = false;
+    }
+    // Widget pixels are device pixels only at a ratio of 1 (the only one that scrolls).
+    if (whole || dpr != 1) {
+        paintPart(painter, area, area);
+    } else {
+        ++m_partialPaints;
+        for (const QRect &dirty : event->region())
+            paintPart(painter, area, dirty);
+    }
+}
+
+// The script and the band in `dirty` (device pixels, as flipped).
+void ScriptSurface::paintPart(QPainter &painter, const QRect &area, const QRect &dirty)
+{
+    const qreal dpr = devicePixelRatioF();
+    if (m_rtDoc->Visible()) {
         QRect box = boxRectAt(m_shownTop);
         const double whole = std::floor(m_paintedPx);
         box.moveTop(int(whole));
         const QColor back = toQColor(BackColor(parentWidget()));
         // The box covers the area's width and usually all its height; only the rest is filled.
         const QRect boxShown = mirroredRect(box.intersected(area), area, m_mirror);
-        for (const QRect &r : QRegion(area).subtracted(QRegion(boxShown)))
+        for (const QRect &r : QRegion(area.intersected(dirty)).subtracted(QRegion(boxShown)))
             painter.fillRect(r, back);
-        m_renderer->paint(painter, area, box, dpr, m_mirror);
+        m_renderer->paint(painter, area, box, dpr, m_mirror, dirty);
         // Between two pixels: the next pixel's image blended over in proportion, what a
         // linear filter gives, so slow speeds move a little every frame.
         if (const double part = m_paintedPx - whole; part > 0) {
             painter.setOpacity(part);
-            m_renderer->paint(painter, area, box.translated(0, 1), dpr, m_mirror);
+            m_renderer->paint(painter, area, box.translated(0, 1), dpr, m_mirror, dirty);
             painter.setOpacity(1);
         }
     }
-    paintBand(painter, area);
+    paintBand(painter, area, dirty);
 }
 
-void ScriptSurface::paintBand(QPainter &painter, const QRect &area)
+QRect ScriptSurface::bandRect() const
 {
     const QRectF twips = bandRectInBack(TwipsRect(m_picLine));
     const qreal dpr = devicePixelRatioF();
     const auto px = [dpr](qreal twips) { return twipsToPixels(float(twips * dpr)); };
-    const QRect band(px(twips.left()), px(twips.top()), std::max(0, px(twips.width())),
-                     std::max(0, px(twips.height())));
+    return QRect(px(twips.left()), px(twips.top()), std::max(0, px(twips.width())),
+                 std::max(0, px(twips.height())));
+}
+
+void ScriptSurface::paintBand(QPainter &painter, const QRect &area, const QRect &dirty)
+{
     // The marking copy is not flipped, so the band over it is not either.
     const MirrorMode mirror = m_rtDoc->Visible() ? m_mirror : MirrorMode::None;
+    const QRect band = mirroredRect(bandRect(), area, mirror);
     QColor colour = toQColor(BackColor(m_picLine));
     colour.setAlpha(kBandAlpha);
     // Source-over with alpha 128: the script under the band stays readable through it.
-    painter.fillRect(mirroredRect(band, area, mirror), colour);
+    // Parts of one paint do not overlap, so no pixel is darkened twice.
+    painter.fillRect(band.intersected(dirty), colour);
 }
 
 bool ScriptSurface::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
+        m_wholeDue = true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

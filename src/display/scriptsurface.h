@@ -3,10 +3,13 @@
 #include "display/displaymotion.h"
 #include "display/mirrormode.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+
+class QPainter;
 
 namespace tellora {
 
@@ -72,6 +75,8 @@ public:
     void setFrameStats(const QString &surfaceName);
 
     FrameClock *frameClock() const { return m_clock; }
+    // Paints of only a part (rows a scroll brought into view, the band's), for tests.
+    qint64 partialPaints() const { return m_partialPaints; }
     ScriptRenderer *renderer() const { return m_renderer.get(); }
 
     // rtDoc's rectangle in this widget's device pixels, before the flip, with its top at
@@ -91,10 +96,30 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Everything a frame shows but the script's place: while it stays the same, a frame
+    // that only moves the script scrolls the pixels already shown.
+    struct Look {
+        QRect box; // rtDoc's rectangle, device pixels, its top at 0
+        QRect band; // device pixels, before the flip
+        QRgb back = 0;
+        QRgb bandColour = 0;
+        QRgb base = 0;
+        QRgb text = 0;
+        QSize size;
+        qreal devicePixelRatio = 1;
+        MirrorMode mirror = MirrorMode::None;
+        bool script = true; // rtDoc shows (not the marking copy)
+        bool operator==(const Look &) const = default;
+    };
+    Look currentLook() const;
+    QRect bandRect() const;
+    bool scrollTo(double px);
+    void updateWhole(); // the next paint shows everything at the place as it is then
+    void paintPart(QPainter &painter, const QRect &area, const QRect &dirty);
     void onFrame();
     int shownDevicePixel(float top) const;
     double placedDevicePixel(float top) const;
-    void paintBand(QPainter &painter, const QRect &area);
+    void paintBand(QPainter &painter, const QRect &area, const QRect &dirty);
     void updateClock();
 
     RichTextBox *m_rtDoc;
@@ -108,6 +133,11 @@ private:
     double m_frameAt = 0;
     float m_shownTop = 0;
     double m_paintedPx = 0; // device pixels, to 1/kSubPixels while gliding
+    // What the widget's pixels show: the look of the last whole paint, and whether one is
+    // due (nothing shown yet, the place moved without a scroll, or something else changed).
+    Look m_shownLook;
+    bool m_wholeDue = true;
+    qint64 m_partialPaints = 0;
     bool m_subPixel = true;
     bool m_running = false;
 };

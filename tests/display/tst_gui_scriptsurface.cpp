@@ -1,9 +1,11 @@
+#include "display/frameclock.h"
 #include "display/scriptrenderer.h"
 #include "display/scriptsurface.h"
 #include "platform/control.h"
 #include "platform/richtextbox.h"
 
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -95,6 +97,8 @@ private slots:
     void movingReusesTiles();
     void mirroredIsTheFlippedImage_data();
     void mirroredIsTheFlippedImage();
+    void scrolledFramesShowWhatAFullPaintShows_data();
+    void scrolledFramesShowWhatAFullPaintShows();
     void bandIsTranslucentAndMirrors();
     void markingCopyShowsBelowTheBand();
 };
@@ -232,6 +236,76 @@ void TestScriptSurface::mirroredIsTheFlippedImage()
     QCOMPARE(p.shot(), plain.mirrored(horizontal, vertical));
     p.surface->setMirror(MirrorMode::None);
     QCOMPARE(p.shot(), plain);
+}
+
+void TestScriptSurface::scrolledFramesShowWhatAFullPaintShows_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("stepTwips"); // the engine's step every 20 ms
+    QTest::addColumn<bool>("cutShort"); // the window shows only part of the surface
+    // 3 px a step, frames every 17 ms: 2 or 3 whole pixels a frame, scrolled.
+    QTest::newRow("plain") << int(MirrorMode::None) << 45 << false;
+    QTest::newRow("upside down") << int(MirrorMode::Vertical) << 45 << false;
+    QTest::newRow("both") << int(MirrorMode::Both) << 45 << false;
+    QTest::newRow("cut short") << int(MirrorMode::None) << 45 << true;
+    // A fifth of a pixel a step: placed between pixels, every frame painted whole.
+    QTest::newRow("gliding") << int(MirrorMode::None) << 3 << false;
+    QTest::newRow("gliding, cut short") << int(MirrorMode::None) << 3 << true;
+    QTest::newRow("gliding upside down, cut short") << int(MirrorMode::Vertical) << 3 << true;
+}
+
+// Frames that only move the script by whole pixels copy the pixels shown and paint what
+// comes into view and the band's rows; frames between pixels paint it all. Either way
+// every frame changes the window, which then holds what painting it all would give, also
+// when the window cuts the surface short (its paints then come clipped).
+void TestScriptSurface::scrolledFramesShowWhatAFullPaintShows()
+{
+    QFETCH(int, mode);
+    QFETCH(int, stepTwips);
+    QFETCH(bool, cutShort);
+    Prompter p;
+    if (cutShort)
+        p.window.resize(390, 320); // picBack is 400 wide
+    Move(p.picLine, 30, 2265, 300 * 15, 465); // the band off-centre, so a flip shows
+    p.picLine->show();
+    p.surface->setMirror(MirrorMode(mode));
+    p.surface->refresh();
+    QCoreApplication::processEvents();
+    const QRect shownPart = QRect(p.picBack->pos(), p.picBack->size()).intersected(p.window.rect());
+    const auto windowShows = [&] {
+        return p.window.screen()
+            ->grabWindow(p.window.winId())
+            .toImage()
+            .copy(shownPart)
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    p.surface->setRunning(true);
+    const qint64 partialBefore = p.surface->partialPaints();
+    float top = 0;
+    double nextStep = 20;
+    QImage before = windowShows();
+    for (int frame = 0; frame < 40; ++frame) {
+        p.ms += 17;
+        for (; nextStep <= p.ms; nextStep += 20) {
+            const float from = top;
+            top -= float(stepTwips);
+            p.rtDoc->SetTop(top);
+            p.surface->stepTaken(nextStep, from, top);
+        }
+        emit p.surface->frameClock()->frame();
+        QCoreApplication::processEvents(); // the window paints as it would
+        const QImage shown = windowShows();
+        if (frame > 0) // the first frame shows the place before the first step
+            QVERIFY2(shown != before,
+                     qPrintable(QStringLiteral("frame %1 left the window as it was").arg(frame)));
+        before = shown;
+    }
+    if (stepTwips >= 15) {
+        QVERIFY(p.surface->partialPaints() - partialBefore > 20);
+        QVERIFY(p.surface->shownTop() < -1000); // it moved over a tile's edge (256 px)
+    }
+    QCOMPARE(before, p.shot().copy(shownPart.translated(-p.picBack->pos())));
+    p.surface->setRunning(false);
 }
 
 void TestScriptSurface::bandIsTranslucentAndMirrors()
