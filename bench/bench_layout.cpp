@@ -6,7 +6,9 @@
 // against a bare QTextEdit window. Run offscreen; scripts/bench-ratios.sh pairs them up.
 #include "core/colourvalue.h"
 #include "core/documentmeasure.h"
+#include "layout/scriptlayout.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/readingplace.h"
 #include "platform/heightfinder.h"
 #include "platform/richtextbox.h"
 
@@ -21,6 +23,7 @@
 #include <QTextEdit>
 
 #include <benchmark/benchmark.h>
+#include <climits>
 #include <functional>
 #include <malloc.h>
 #include <map>
@@ -82,7 +85,8 @@ float measure(QLabel *label, const RichTextBox &doc)
     return documentHeightFor(lineHeight, doc.GetLineFromChar(doc.TextLength()), kHeightPx * 15);
 }
 
-// picBack with rtDoc in it, as the main window holds them, shown and measured.
+// picBack with rtDoc in it, as the main window holds them, shown and measured, with the
+// middle of the script at the reading line.
 struct Prompter {
     explicit Prompter(qint64 bytes, int widthPx = kWidthPx)
     {
@@ -95,19 +99,43 @@ struct Prompter {
         doc->SetText(script(bytes));
         doc->Move(0, 0, float(widthPx) * 15, 100000000.0f);
         label = new QLabel(&back);
+        line = new QWidget(&back);
+        line->setGeometry(0, kHeightPx / 2, kWidthPx, 2);
         back.show();
         measure(label, *doc);
+        doc->SetTop(topForReadingPlace(*doc, *line, ReadingPlace {doc->TextLength() / 2, 0}));
         QApplication::processEvents();
     }
+    ScriptLayout *layout() const { return qobject_cast<ScriptLayout *>(doc->document()->documentLayout()); }
+    // What the window's layout pass does at a new width until the frame at the reading
+    // position is painted: the reading position first, the measurement as far as the
+    // layout knows it, the place brought back to the reading line, one paint.
     void setWidth(int px)
     {
+        const ReadingPlace place = readingPlaceOf(*doc, *line);
+        if (ScriptLayout *l = layout())
+            l->setReadingPosition(documentPositionOf(*doc, place.character), 2.0 * kHeightPx);
         doc->SetWidth(float(px) * 15);
-        benchmark::DoNotOptimize(measure(label, *doc));
+        const qint32 last
+            = layout() ? layout()->lineForPositionSoFar(INT_MAX) : doc->GetLineFromChar(doc->TextLength());
+        benchmark::DoNotOptimize(documentHeightFor(MeasureLineHeight(label, *doc), last, kHeightPx * 15));
+        doc->SetTop(topForReadingPlace(*doc, *line, place));
         doc->repaint();
+    }
+    // The rest of the layout done, and what the window does then: the exact measurement
+    // and the place at the reading line again.
+    void complete()
+    {
+        const ReadingPlace place = readingPlaceOf(*doc, *line);
+        if (ScriptLayout *l = layout())
+            l->finish();
+        benchmark::DoNotOptimize(measure(label, *doc));
+        doc->SetTop(topForReadingPlace(*doc, *line, place));
     }
     QWidget back;
     RichTextBox *doc;
     QLabel *label;
+    QWidget *line;
 };
 
 std::unique_ptr<QTextDocument> bareDocument(qint64 bytes)
@@ -153,10 +181,13 @@ void widthSeenBefore(benchmark::State &state)
 {
     Prompter p(state.range(0), kOtherWidthPx);
     p.setWidth(kWidthPx);
+    p.complete();
     int width = kWidthPx;
     for (auto _ : state) {
         width = width == kWidthPx ? kOtherWidthPx : kWidthPx;
         p.setWidth(width);
+        if (!p.layout()->complete())
+            state.SkipWithError("a width seen before was laid out again");
     }
 }
 
@@ -182,12 +213,13 @@ void newWidthShown(benchmark::State &state)
         width -= 3;
         p.setWidth(width);
         state.PauseTiming();
-        benchmark::DoNotOptimize(p.doc->GetLineFromChar(p.doc->TextLength()));
+        p.complete();
         state.ResumeTiming();
     }
 }
 
-// The same, until the whole script is laid out and the last line is known.
+// The same, until the whole script is laid out, the last line is known and the reading
+// position is placed by the exact layout.
 void newWidthComplete(benchmark::State &state)
 {
     Prompter p(state.range(0));
@@ -195,6 +227,7 @@ void newWidthComplete(benchmark::State &state)
     for (auto _ : state) {
         width -= 3;
         p.setWidth(width);
+        p.complete();
     }
 }
 

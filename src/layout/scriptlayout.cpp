@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -76,29 +77,16 @@ bool onlyColours(const QTextCharFormat &format)
     return std::none_of(properties.keyBegin(), properties.keyEnd(), movesGlyphs);
 }
 
-Paragraph paragraphOf(const QTextBlock &block, qreal pageWidth, qreal margin, qreal indentWidth,
-                      const QTextOption &defaultOption, bool withText)
+// Where a paragraph's lines go, from its block format and the document's defaults.
+Paragraph placementOf(const QTextBlockFormat &format, qreal pageWidth, qreal margin, qreal indentWidth,
+                      const QTextOption &defaultOption)
 {
     Paragraph p;
-    const QTextBlockFormat format = block.blockFormat();
-    if (withText) {
-        p.text = block.text();
-        const int start = block.position();
-        QHash<int, QTextCharFormat> copies;
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int index = fragment.charFormatIndex();
-            auto found = copies.find(index);
-            if (found == copies.end()) {
-                const QTextCharFormat charFormat = fragment.charFormat();
-                found = copies.insert(index,
-                                      onlyColours(charFormat) ? QTextCharFormat() : geometryOf(charFormat));
-            }
-            p.formats.append({fragment.position() - start, fragment.length(), *found});
-        }
-    }
     p.option = defaultOption;
-    p.option.setTabs(format.tabPositions());
+    // A QTextOption with tabs holds them apart: only set when there are some to change.
+    const QList<QTextOption::Tab> tabs = format.tabPositions();
+    if (!tabs.isEmpty() || !p.option.tabs().isEmpty())
+        p.option.setTabs(tabs);
     if (format.nonBreakableLines() || pageWidth < 0)
         p.option.setWrapMode(QTextOption::ManualWrap);
     p.direction = format.layoutDirection() != Qt::LayoutDirectionAuto ? format.layoutDirection()
@@ -114,6 +102,57 @@ Paragraph paragraphOf(const QTextBlock &block, qreal pageWidth, qreal margin, qr
     p.bottomMargin = format.bottomMargin();
     return p;
 }
+
+// Copies of every paragraph with its text and formats, for other threads. A script has
+// few distinct formats: what each block and character format gives is worked out once.
+class ParagraphCopier {
+public:
+    ParagraphCopier(const QTextDocument &doc, qreal margin, qreal indentWidth)
+        : m_pageWidth(doc.pageSize().width()), m_margin(margin), m_indentWidth(indentWidth),
+          m_option(doc.defaultTextOption())
+    {
+    }
+
+    Paragraph copy(const QTextBlock &block)
+    {
+        const int blockFormat = block.blockFormatIndex();
+        auto placed = m_placements.find(blockFormat);
+        if (placed == m_placements.end()) {
+            placed = m_placements.insert(
+                blockFormat,
+                placementOf(block.blockFormat(), m_pageWidth, m_margin, m_indentWidth, m_option));
+        }
+        Paragraph p = *placed;
+        p.text = block.text();
+        const int start = block.position();
+        // Formats that move glyphs are copied per paragraph: see geometryOf.
+        QHash<int, QTextCharFormat> copies;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int index = fragment.charFormatIndex();
+            auto colours = m_onlyColours.find(index);
+            if (colours == m_onlyColours.end())
+                colours = m_onlyColours.insert(index, onlyColours(fragment.charFormat()));
+            QTextCharFormat format;
+            if (!*colours) {
+                auto found = copies.find(index);
+                if (found == copies.end())
+                    found = copies.insert(index, geometryOf(fragment.charFormat()));
+                format = *found;
+            }
+            p.formats.append({fragment.position() - start, fragment.length(), format});
+        }
+        return p;
+    }
+
+private:
+    qreal m_pageWidth;
+    qreal m_margin;
+    qreal m_indentWidth;
+    QTextOption m_option;
+    QHash<int, Paragraph> m_placements;
+    QHash<int, bool> m_onlyColours;
+};
 
 // The one place where lines are broken, for the tables and for drawing alike, so both
 // always agree. Returns the paragraph's height without its margins.
@@ -151,12 +190,15 @@ struct Measured {
     qreal widest = 0;
 };
 
+// Lays paragraphs [from, to) out; stops early once `cancelled` is set.
 void measure(const std::vector<Paragraph> &paragraphs, size_t from, size_t to, const QFont &font,
-             Measured &out)
+             Measured &out, const std::atomic<bool> *cancelled = nullptr)
 {
     out.lineCount.reserve(to - from);
     out.height.reserve(to - from);
     for (size_t i = from; i < to; ++i) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            return;
         const Paragraph &p = paragraphs[i];
         QTextLayout layout(p.text, font);
         layout.setFormats(p.formats);
@@ -171,12 +213,54 @@ void measure(const std::vector<Paragraph> &paragraphs, size_t from, size_t to, c
     }
 }
 
+// Chunks of about equal text, in order, one per thread.
+std::vector<size_t> chunksOf(const std::vector<Paragraph> &paragraphs, qsizetype characters, int threads)
+{
+    std::vector<size_t> bounds {0};
+    if (threads > 1) {
+        const qsizetype share = characters / threads + 1;
+        qsizetype sum = 0;
+        for (size_t i = 0; i < paragraphs.size(); ++i) {
+            sum += paragraphs[i].text.size() + 1;
+            if (sum >= share * qsizetype(bounds.size()) && int(bounds.size()) < threads)
+                bounds.push_back(i + 1);
+        }
+    }
+    bounds.push_back(paragraphs.size());
+    return bounds;
+}
+
 ScriptLayout *scriptLayoutOf(QAbstractTextDocumentLayout *layout)
 {
     return qobject_cast<ScriptLayout *>(layout);
 }
 
 } // namespace
+
+// A layout being made by worker threads from private copies of the paragraphs.
+struct ScriptLayout::Build {
+    Key key;
+    quint64 generation = 0;
+    std::vector<Paragraph> paragraphs;
+    std::vector<size_t> bounds;
+    std::vector<Measured> results;
+    std::atomic<bool> cancelled {false};
+    std::atomic<int> running {0};
+    std::vector<std::thread> workers;
+
+    void join()
+    {
+        for (std::thread &worker : workers) {
+            if (worker.joinable())
+                worker.join();
+        }
+    }
+    ~Build()
+    {
+        cancelled = true;
+        join();
+    }
+};
 
 ScriptLayout::ScriptLayout(QTextDocument *document) : QAbstractTextDocumentLayout(document)
 {
@@ -185,7 +269,8 @@ ScriptLayout::ScriptLayout(QTextDocument *document) : QAbstractTextDocumentLayou
     connect(document, &QTextDocument::contentsChange, this, &ScriptLayout::onContentsChange);
 }
 
-ScriptLayout::~ScriptLayout() = default;
+// The workers read only their copies, but their result would be posted to this object.
+ScriptLayout::~ScriptLayout() { cancelBuild(); }
 
 bool ScriptLayout::suits(const QTextDocument &document)
 {
@@ -229,6 +314,7 @@ void ScriptLayout::documentChanged(int, int, int)
         m_colourChanged = false;
         ++m_revision;
         m_tables.clear();
+        cancelBuild();
         forgetDrawn();
         emit update();
         return;
@@ -274,77 +360,86 @@ const ScriptLayout::Table &ScriptLayout::table() const
     const Key key = currentKey();
     if (!m_tables.empty() && m_tables.front().key == key)
         return m_tables.front();
+    if (m_estimate && m_estimate->key == key)
+        return *m_estimate;
+    // Another width or font: what is being made for the last one is not wanted now.
+    cancelBuild();
     forgetDrawn();
+    const Table *current = nullptr;
     auto found = std::find_if(m_tables.begin(), m_tables.end(), [&](const Table &t) { return t.key == key; });
     if (found != m_tables.end()) {
         m_tables.splice(m_tables.begin(), m_tables, found);
+        current = &m_tables.front();
+    } else if (document()->characterCount() >= kBackgroundFrom && startBuild(key)) {
+        current = m_estimate.get();
     } else {
-        m_tables.emplace_front();
-        m_tables.front().key = key;
-        buildTable(m_tables.front());
+        Table made;
+        made.key = key;
+        buildTable(made);
+        m_tables.push_front(std::move(made));
         while (int(m_tables.size()) > kTables)
             m_tables.pop_back();
+        current = &m_tables.front();
     }
-    const Table &t = m_tables.front();
     // Every switch, also to a table of the same size: what was drawn is out of date.
-    m_lastSize = sizeOf(t);
+    m_lastSize = sizeOf(*current);
     emit const_cast<ScriptLayout *>(this)->documentSizeChanged(m_lastSize);
-    return t;
+    return *current;
 }
 
-void ScriptLayout::buildTable(Table &table) const
+namespace {
+
+// The margins between paragraphs collapse to the larger of the two, as in Qt's layout.
+void placeParagraphs(std::vector<double> &top, const std::vector<float> &height,
+                     const std::vector<Paragraph> &paragraphs, qreal margin)
 {
-    const QTextDocument *doc = document();
-    const qreal pageWidth = doc->pageSize().width();
-    const QTextOption option = doc->defaultTextOption();
+    const size_t count = paragraphs.size();
+    const auto topOf = [&](size_t i) { return float(paragraphs[i].topMargin); };
+    const auto bottomOf = [&](size_t i) { return float(paragraphs[i].bottomMargin); };
+    top.assign(count + 1, 0);
+    double y = margin;
+    for (size_t i = 0; i < count; ++i) {
+        const double gap = i == 0 ? topOf(i) : std::max(topOf(i), bottomOf(i - 1));
+        // The paragraph's box starts where its own top margin starts.
+        y += gap - topOf(i);
+        top[i] = y;
+        y += topOf(i) + height[i];
+        if (i + 1 == count)
+            y += bottomOf(i);
+    }
+    top[count] = y;
+}
+
+std::vector<Paragraph> paragraphsOf(const QTextDocument &doc, qreal margin, qreal indentWidth,
+                                    qsizetype &characters)
+{
+    ParagraphCopier copier(doc, margin, indentWidth);
     std::vector<Paragraph> paragraphs;
-    paragraphs.reserve(size_t(doc->blockCount()));
-    qsizetype characters = 0;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        paragraphs.push_back(
-            paragraphOf(block, pageWidth, table.key.margin, table.key.indentWidth, option, true));
+    paragraphs.reserve(size_t(doc.blockCount()));
+    characters = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        paragraphs.push_back(copier.copy(block));
         characters += block.length();
     }
+    return paragraphs;
+}
+
+// Fonts made on other threads from the same description; when that does not give the
+// same font, the layout is made on this thread only.
+bool fontTravels(const QFont &font)
+{
+    QFont copy;
+    copy.fromString(font.toString());
+    return copy == font;
+}
+
+} // namespace
+
+// One table from the chunks' results, in order.
+template<typename Results, typename Paragraphs>
+void ScriptLayout::assemble(Table &table, const Results &results, const Paragraphs &paragraphs)
+{
     const size_t count = paragraphs.size();
-
-    // Other threads get fonts of their own made from the same description; if that does
-    // not give the same font, this thread does it all.
-    QFont threadFont;
-    threadFont.fromString(doc->defaultFont().toString());
-    int threads = 1;
-    if (characters >= kParallelFrom && threadFont == doc->defaultFont())
-        threads = std::clamp(QThread::idealThreadCount(), 1, kMostThreads);
-
-    // Chunks of about equal text, in order.
-    std::vector<size_t> bounds {0};
-    if (threads > 1) {
-        const qsizetype share = characters / threads + 1;
-        qsizetype sum = 0;
-        for (size_t i = 0; i < count; ++i) {
-            sum += paragraphs[i].text.size() + 1;
-            if (sum >= share * qsizetype(bounds.size()) && int(bounds.size()) < threads)
-                bounds.push_back(i + 1);
-        }
-    }
-    bounds.push_back(count);
-    const size_t chunks = bounds.size() - 1;
-    std::vector<Measured> results(chunks);
-    {
-        std::vector<std::thread> workers;
-        const QString description = doc->defaultFont().toString();
-        for (size_t c = 1; c < chunks; ++c) {
-            workers.emplace_back([&, c] {
-                QFont font;
-                font.fromString(description);
-                measure(paragraphs, bounds[c], bounds[c + 1], font, results[c]);
-            });
-        }
-        measure(paragraphs, bounds[0], bounds[1], doc->defaultFont(), results[0]);
-        for (std::thread &worker : workers)
-            worker.join();
-    }
-    m_paragraphsMeasured += qint64(count);
-
     table.firstLine.clear();
     table.firstLine.reserve(count + 1);
     table.height.clear();
@@ -366,21 +461,214 @@ void ScriptLayout::buildTable(Table &table) const
         table.widest = std::max(table.widest, m.widest);
     }
     table.firstLine.push_back(line);
-    // Margins between paragraphs collapse to the larger of the two, as in Qt's layout.
-    const auto topOf = [&](size_t i) { return float(paragraphs[i].topMargin); };
-    const auto bottomOf = [&](size_t i) { return float(paragraphs[i].bottomMargin); };
-    table.top.assign(count + 1, 0);
-    double y = table.key.margin;
-    for (size_t i = 0; i < count; ++i) {
-        const double gap = i == 0 ? topOf(i) : std::max(topOf(i), bottomOf(i - 1));
-        // The paragraph's box starts where its own top margin starts.
-        y += gap - topOf(i);
-        table.top[i] = y;
-        y += topOf(i) + table.height[i];
-        if (i + 1 == count)
-            y += bottomOf(i);
+    placeParagraphs(table.top, table.height, paragraphs, table.key.margin);
+}
+
+void ScriptLayout::buildTable(Table &table) const
+{
+    const QTextDocument *doc = document();
+    qsizetype characters = 0;
+    const std::vector<Paragraph> paragraphs
+        = paragraphsOf(*doc, table.key.margin, table.key.indentWidth, characters);
+    const size_t count = paragraphs.size();
+
+    int threads = 1;
+    if (characters >= kParallelFrom && fontTravels(doc->defaultFont()))
+        threads = std::clamp(QThread::idealThreadCount(), 1, kMostThreads);
+    const std::vector<size_t> bounds = chunksOf(paragraphs, characters, threads);
+    const size_t chunks = bounds.size() - 1;
+    std::vector<Measured> results(chunks);
+    {
+        std::vector<std::thread> workers;
+        const QString description = doc->defaultFont().toString();
+        for (size_t c = 1; c < chunks; ++c) {
+            workers.emplace_back([&, c] {
+                QFont font;
+                font.fromString(description);
+                measure(paragraphs, bounds[c], bounds[c + 1], font, results[c]);
+            });
+        }
+        measure(paragraphs, bounds[0], bounds[1], doc->defaultFont(), results[0]);
+        for (std::thread &worker : workers)
+            worker.join();
     }
-    table.top[count] = y;
+    m_paragraphsMeasured += qint64(count);
+    assemble(table, results, paragraphs);
+}
+
+void ScriptLayout::setReadingPosition(int position, qreal reach)
+{
+    m_readingPosition = std::max(0, position);
+    m_reach = std::max<qreal>(reach, 1);
+}
+
+// The paragraphs at the reading position and at the start are laid out here and now, as
+// many as fill `m_reach` either side; the others get the height their length suggests
+// at the line height and the characters per line found in those. Then workers lay every
+// paragraph out. Both places stay where the estimate put them until the exact table
+// replaces it, so only the distance between them can change then.
+bool ScriptLayout::startBuild(const Key &key) const
+{
+    const QTextDocument *doc = document();
+    if (!fontTravels(doc->defaultFont()))
+        return false;
+    auto build = std::make_unique<Build>();
+    build->key = key;
+    build->generation = ++m_generation;
+    qsizetype characters = 0;
+    build->paragraphs = paragraphsOf(*doc, key.margin, key.indentWidth, characters);
+    const std::vector<Paragraph> &paragraphs = build->paragraphs;
+    const size_t count = paragraphs.size();
+    if (count == 0)
+        return false;
+
+    struct Known {
+        std::vector<qint32> lineStart;
+        float height = 0;
+    };
+    std::vector<int> knownAt(count, -1);
+    std::vector<Known> known;
+    qreal widest = 0;
+    const auto layOut = [&](size_t i) {
+        if (knownAt[i] >= 0)
+            return known[size_t(knownAt[i])].height;
+        Measured m;
+        measure(paragraphs, i, i + 1, doc->defaultFont(), m);
+        knownAt[i] = int(known.size());
+        known.push_back({std::move(m.lineStart), m.height.front()});
+        widest = std::max(widest, m.widest);
+        return known.back().height;
+    };
+    const auto layOutDown = [&](size_t from) {
+        qreal filled = 0;
+        for (size_t i = from; i < count && filled < m_reach; ++i)
+            filled += layOut(i);
+    };
+    const size_t reading = size_t(
+        std::max(0, doc->findBlock(std::min(m_readingPosition, doc->characterCount() - 1)).blockNumber()));
+    layOutDown(0);
+    layOutDown(reading);
+    qreal filled = 0;
+    for (size_t i = reading; i-- > 0 && filled < m_reach;)
+        filled += layOut(i);
+    m_paragraphsMeasured += qint64(known.size());
+
+    // Line height and characters per full line (every line but a paragraph's last).
+    double height = 0;
+    qsizetype lines = 0;
+    qsizetype fullLines = 0;
+    qsizetype fullCharacters = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (knownAt[i] < 0)
+            continue;
+        const Known &k = known[size_t(knownAt[i])];
+        height += k.height;
+        lines += qsizetype(k.lineStart.size());
+        for (size_t l = 1; l < k.lineStart.size(); ++l) {
+            fullCharacters += k.lineStart[l] - k.lineStart[l - 1];
+            ++fullLines;
+        }
+    }
+    const double lineHeight = lines > 0 ? height / double(lines) : 0;
+    const qint32 perLine = fullLines > 0 ? qint32(std::max<qsizetype>(1, fullCharacters / fullLines)) : 0;
+
+    auto estimate = std::make_unique<Table>();
+    estimate->key = key;
+    estimate->firstLine.reserve(count + 1);
+    estimate->height.reserve(count);
+    qint32 line = 0;
+    for (size_t i = 0; i < count; ++i) {
+        estimate->firstLine.push_back(line);
+        if (knownAt[i] >= 0) {
+            const Known &k = known[size_t(knownAt[i])];
+            estimate->lineStart.insert(estimate->lineStart.end(), k.lineStart.begin(), k.lineStart.end());
+            estimate->height.push_back(k.height);
+            line += qint32(k.lineStart.size());
+            continue;
+        }
+        const qint32 length = qint32(paragraphs[i].text.size());
+        const qint32 n = perLine > 0 ? std::max<qint32>(1, (length + perLine - 1) / perLine) : 1;
+        for (qint32 l = 0; l < n; ++l)
+            estimate->lineStart.push_back(l * perLine);
+        estimate->height.push_back(float(n * lineHeight));
+        line += n;
+    }
+    estimate->firstLine.push_back(line);
+    estimate->widest = widest;
+    placeParagraphs(estimate->top, estimate->height, paragraphs, key.margin);
+
+    // All of it on the workers, this thread stays free.
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, kMostThreads);
+    build->bounds = chunksOf(paragraphs, characters, threads);
+    const size_t chunks = build->bounds.size() - 1;
+    build->results.resize(chunks);
+    build->running = int(chunks);
+    const QString description = doc->defaultFont().toString();
+    Build *b = build.get();
+    const quint64 generation = build->generation;
+    auto *self = const_cast<ScriptLayout *>(this);
+    for (size_t c = 0; c < chunks; ++c) {
+        b->workers.emplace_back([b, c, description, self, generation] {
+            QFont font;
+            font.fromString(description);
+            measure(b->paragraphs, b->bounds[c], b->bounds[c + 1], font, b->results[c], &b->cancelled);
+            if (b->running.fetch_sub(1) == 1 && !b->cancelled) {
+                QMetaObject::invokeMethod(
+                    self, [self, generation] { self->buildDone(generation); }, Qt::QueuedConnection);
+            }
+        });
+    }
+    m_build = std::move(build);
+    m_estimate = std::move(estimate);
+    return true;
+}
+
+void ScriptLayout::cancelBuild() const
+{
+    m_build.reset(); // stops and joins the workers
+    m_estimate.reset();
+}
+
+void ScriptLayout::buildDone(quint64 generation) const
+{
+    if (!m_build || m_build->generation != generation || m_installing)
+        return;
+    m_build->join();
+    Table made;
+    made.key = m_build->key;
+    assemble(made, m_build->results, m_build->paragraphs);
+    m_paragraphsMeasured += qint64(m_build->paragraphs.size());
+    install(std::move(made));
+}
+
+void ScriptLayout::install(Table &&made) const
+{
+    auto *self = const_cast<ScriptLayout *>(this);
+    m_installing = true;
+    emit self->completing();
+    m_build.reset();
+    m_estimate.reset();
+    forgetDrawn();
+    m_tables.push_front(std::move(made));
+    while (int(m_tables.size()) > kTables)
+        m_tables.pop_back();
+    m_installing = false;
+    m_lastSize = sizeOf(m_tables.front());
+    emit self->documentSizeChanged(m_lastSize);
+    emit self->update();
+    emit self->completed();
+}
+
+bool ScriptLayout::complete() const { return !(m_estimate && m_estimate->key == currentKey()); }
+
+void ScriptLayout::finish() const
+{
+    if (m_installing || !m_build)
+        return;
+    if (m_build->key != currentKey())
+        return; // out of date: the next table() cancels it
+    m_build->join();
+    buildDone(m_build->generation);
 }
 
 int ScriptLayout::paragraphAt(qreal y) const
@@ -412,8 +700,8 @@ QTextLayout *ScriptLayout::laidOut(const QTextBlock &block) const
     if (int(m_drawn.size()) >= kDrawnParagraphs)
         forgetDrawn();
     const QTextDocument *doc = document();
-    const Paragraph p = paragraphOf(block, doc->pageSize().width(), t.key.margin, t.key.indentWidth,
-                                    doc->defaultTextOption(), false);
+    const Paragraph p = placementOf(block.blockFormat(), doc->pageSize().width(), t.key.margin,
+                                    t.key.indentWidth, doc->defaultTextOption());
     breakLines(*layout, p, block.text(), [](const QTextLine &) {});
     layout->setPosition(QPointF(0, number < t.top.size() ? t.top[number] : 0));
     m_drawn.push_back(int(number));
@@ -432,8 +720,8 @@ QSizeF ScriptLayout::sizeOf(const Table &t)
 QSizeF ScriptLayout::documentSize() const
 {
     const Key key = currentKey();
-    const bool made
-        = std::any_of(m_tables.begin(), m_tables.end(), [&](const Table &t) { return t.key == key; });
+    const bool made = (m_estimate && m_estimate->key == key)
+        || std::any_of(m_tables.begin(), m_tables.end(), [&](const Table &t) { return t.key == key; });
     if (made)
         return sizeOf(table());
     return QSizeF(key.width < 0 ? m_lastSize.width() : key.width, m_lastSize.height());
@@ -454,9 +742,8 @@ QRectF ScriptLayout::blockBoundingRect(const QTextBlock &block) const
     return QRectF(0, t.top[number], documentSize().width(), t.top[number + 1] - t.top[number]);
 }
 
-int ScriptLayout::lineForPosition(int position) const
+int ScriptLayout::lineIn(const Table &t, int position) const
 {
-    const Table &t = table();
     const QTextBlock block = document()->findBlock(std::clamp(position, 0, document()->characterCount() - 1));
     if (!block.isValid())
         return 0;
@@ -471,7 +758,18 @@ int ScriptLayout::lineForPosition(int position) const
     return t.firstLine[number] + std::max(0, int(it - first) - 1);
 }
 
-int ScriptLayout::lineCount() const { return table().firstLine.back(); }
+const ScriptLayout::Table &ScriptLayout::exactTable() const
+{
+    table();
+    finish();
+    return table();
+}
+
+int ScriptLayout::lineForPosition(int position) const { return lineIn(exactTable(), position); }
+
+int ScriptLayout::lineForPositionSoFar(int position) const { return lineIn(table(), position); }
+
+int ScriptLayout::lineCount() const { return exactTable().firstLine.back(); }
 
 int ScriptLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
 {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <list>
+#include <memory>
 #include <vector>
 
 class QTextDocument;
@@ -19,7 +20,12 @@ namespace tellora {
 //   where they are and are drawn in the colours the document now holds;
 // - a width, font or margin seen before comes back from its table without any layout;
 // - a new table is made from copies of the paragraphs on several threads at once, each
-//   with QTextLayout objects of its own.
+//   with QTextLayout objects of its own;
+// - for a long script that happens in the background: at once, only the paragraphs at the
+//   reading position and at the start are laid out, the others are placed at an estimate
+//   of their height, and the exact table replaces that one when the workers are done
+//   (completing() and completed() around the switch). Edits and other widths cancel the
+//   work that is out of date.
 // Only paragraphs that are drawn, hit or asked about by the text cursor are laid out in
 // the document's own per-paragraph layouts (QTextBlock::layout()), at most a bounded
 // number at a time.
@@ -49,10 +55,22 @@ public:
         ScriptLayout *m_layout;
     };
 
+    // Where the reader is (a document position) and how far (pixels) either side of it
+    // is laid out first when a long script needs a new layout.
+    void setReadingPosition(int position, qreal reach);
+
+    // True unless the layout at the current width and font is still being made.
+    bool complete() const;
+    // Waits for the layout being made and puts it in place (with the signals).
+    void finish() const;
+
     // The 0-based line, as wrapped at the current width, that holds document position
-    // `position` (clamped to the document).
+    // `position` (clamped to the document). Exact: waits for a layout being made.
     int lineForPosition(int position) const;
     int lineCount() const;
+    // The same as far as known now: estimated outside what is already laid out until the
+    // layout is complete().
+    int lineForPositionSoFar(int position) const;
 
     // Paragraphs laid out to make tables since this layout was made (not those laid out
     // for drawing): tests and benchmarks see which changes cost a layout.
@@ -60,6 +78,8 @@ public:
     int tablesKept() const { return int(m_tables.size()); }
 
     static constexpr int kTables = 4;
+    // From this many characters, a new layout is made in the background.
+    static constexpr int kBackgroundFrom = 128 * 1024;
     // Paragraphs kept laid out for drawing and the cursor at any time.
     static constexpr int kDrawnParagraphs = 1024;
 
@@ -70,6 +90,13 @@ public:
     QSizeF documentSize() const override;
     QRectF frameBoundingRect(QTextFrame *frame) const override;
     QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+signals:
+    // Around the switch from the estimated layout to the exact one: before it, positions
+    // still read the estimate (so a view can note the character at its reading line);
+    // after it, everything is exact.
+    void completing();
+    void completed();
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -94,11 +121,20 @@ private:
         qreal widest = 0; // the widest line, for unwrapped text
     };
 
+    struct Build;
+
     static QSizeF sizeOf(const Table &table);
     Key currentKey() const;
     const Table &table() const;
+    const Table &exactTable() const;
+    int lineIn(const Table &table, int position) const;
     void buildTable(Table &table) const;
-    void computeTops(Table &table) const;
+    template<typename Results, typename Paragraphs>
+    static void assemble(Table &table, const Results &results, const Paragraphs &paragraphs);
+    bool startBuild(const Key &key) const;
+    void cancelBuild() const;
+    void buildDone(quint64 generation) const;
+    void install(Table &&table) const;
     int paragraphAt(qreal y) const;
     QTextLayout *laidOut(const QTextBlock &block) const;
     void forgetDrawn() const;
@@ -111,6 +147,13 @@ private:
     int m_colourFrom = 0;
     int m_colourTo = 0;
     mutable std::list<Table> m_tables; // most recently used first
+    // The layout being made in the background and the estimate shown meanwhile.
+    mutable std::unique_ptr<Build> m_build;
+    mutable std::unique_ptr<Table> m_estimate;
+    mutable quint64 m_generation = 0;
+    mutable bool m_installing = false;
+    int m_readingPosition = 0;
+    qreal m_reach = 2000;
     mutable std::vector<int> m_drawn; // paragraphs laid out in their own layout()
     mutable qint64 m_paragraphsMeasured = 0;
     mutable QSizeF m_lastSize;

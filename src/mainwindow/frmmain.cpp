@@ -21,7 +21,6 @@
 #include "output/outputpanel.h"
 #include "output/prompterareasource.h"
 #include "platform/control.h"
-#include "platform/heightfinder.h"
 #include "platform/platform.h"
 #include "platform/progressbar.h"
 #include "platform/richtextbox.h"
@@ -332,6 +331,7 @@ void FrmMain::applyLayout(bool complete, const MainLayout &g, const ReadingPlace
     if (!complete)
         return; // too short: the prompter area keeps the last complete layout
     place(m_ui.picBack, g.picBack);
+    aimLayoutAt(keep);
     m_ui.rtDoc->SetWidth(g.picBack.width);
     // A line taller than the prompter area would leave nothing to read.
     m_ui.rtDoc->SetDisplaySizeLimit(largestFittingFontSize(g.picBack.height));
@@ -350,27 +350,7 @@ void FrmMain::applyLayout(bool complete, const MainLayout &g, const ReadingPlace
     m_surface->refresh();
 }
 
-ReadingPlace FrmMain::readingPlace() const { return readingPlaceOf(*m_ui.rtDoc, *m_ui.picLine); }
-
-void FrmMain::showReadingPlace(const ReadingPlace &place)
-{
-    setDocumentTop(withinScrollRange(topForReadingPlace(*m_ui.rtDoc, *m_ui.picLine, place), documentHeight(),
-                                     viewportHeight()));
-    SetTag(m_ui.lblToGo, QStringLiteral("0"));
-    UpdateProgress(*this, false);
-}
-
 void FrmMain::scrollMarkingCopy(int iDir) { scrollBoxByWheelStep(*m_ui.rtMirror, iDir, viewportHeight()); }
-
-void FrmMain::SizeDocument()
-{
-    // Laying out a long script takes about half a second per megabyte.
-    constexpr qint32 kLongScript = 200000; // characters
-    const WaitCursor busy(m_ui.rtDoc->TextLength() > kLongScript);
-    const float lineHeight = MeasureLineHeight(m_ui.lblHeightFinder, *m_ui.rtDoc);
-    const qint32 lastLine = m_ui.rtDoc->GetLineFromChar(m_ui.rtDoc->TextLength());
-    m_ui.rtDoc->SetHeight(documentHeightFor(lineHeight, lastLine, Height(m_ui.picBack)));
-}
 
 void FrmMain::ToggleFullScreen(bool bOn)
 {
@@ -406,6 +386,7 @@ void FrmMain::HandleKey(qint16 KeyCode, qint16 Shift)
 
 void FrmMain::Scroll(qint16 iDir, qint32 lVal, bool bSmooth)
 {
+    finishLayout(); // End and the page keys go by the exact height
     m_engine.Scroll(iDir, lVal, bSmooth);
     m_surface->refresh();
 }

@@ -6,6 +6,7 @@
 #include "core/prompterview.h"
 #include "core/scrollengine.h"
 #include "editor/recentscript.h"
+#include "mainwindow/busypointer.h"
 #include "mainwindow/maincontrols.h"
 #include "mainwindow/mainlayout.h"
 #include "mainwindow/readingplace.h"
@@ -21,6 +22,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QTimer;
@@ -146,6 +148,10 @@ private:
     void InitMain();
     void Form_Unload();
     void SizeDocument();
+    void aimLayoutAt(const ReadingPlace *keep);
+    void finishLayout();
+    void layoutCompleting();
+    void layoutCompleted();
     void layoutForSize();
     void checkOuterWidth();
     void applyLayout(bool complete, const MainLayout &layout, const ReadingPlace *keep);
@@ -210,6 +216,8 @@ private:
     std::unique_ptr<PrompterAreaSource> m_outputSource;
     OutputController *m_output = nullptr;
     QString m_outputAtStart;
+    std::unique_ptr<BusyPointer> m_layoutBusy; // over the prompter area until the layout is done
+    std::optional<ReadingPlace> m_completingPlace;
 
     bool m_fullScreen = false;
     qint32 m_savedWindowState = 0;

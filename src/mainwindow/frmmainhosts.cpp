@@ -185,8 +185,17 @@ void FrmMain::UnmarkMarker()
     emit prompterStateChanged();
 }
 
-void FrmMain::JumpToMarker() { m_markingWorkflow.JumpToMarker(); }
-void FrmMain::jumpToMarkerAt(qint32 position) { m_markingWorkflow.jumpTo(position); }
+// Jump To places the marker by its line: the layout is made exact first.
+void FrmMain::JumpToMarker()
+{
+    finishLayout();
+    m_markingWorkflow.JumpToMarker();
+}
+void FrmMain::jumpToMarkerAt(qint32 position)
+{
+    finishLayout();
+    m_markingWorkflow.jumpTo(position);
+}
 
 void FrmMain::ClearAllMarkers()
 {

@@ -51,20 +51,27 @@ ReadingPlace readingPlaceOf(const RichTextBox &doc, const QWidget &picLine)
     return place;
 }
 
+int documentPositionOf(const RichTextBox &doc, qint32 character)
+{
+    const QTextDocument *document = doc.document();
+    // From box position to document position: subtract the breaks before it.
+    character = std::clamp(character, qint32(0), doc.TextLength());
+    QTextBlock block = document->begin();
+    for (QTextBlock next = block.next(); next.isValid() && next.position() + next.blockNumber() <= character;
+         next = next.next())
+        block = next;
+    return block.position()
+        + std::min(character - (block.position() + block.blockNumber()), block.length() - 1);
+}
+
 float topForReadingPlace(const RichTextBox &doc, const QWidget &picLine, const ReadingPlace &place)
 {
     const QTextDocument *document = doc.document();
     if (!document || doc.TextLength() == 0)
         return 0;
     document->documentLayout()->documentSize();
-    // From box position to document position: subtract the breaks before it.
-    qint32 character = std::clamp(place.character, qint32(0), doc.TextLength());
-    QTextBlock block = document->begin();
-    for (QTextBlock next = block.next(); next.isValid() && next.position() + next.blockNumber() <= character;
-         next = next.next())
-        block = next;
-    const int position = block.position()
-        + std::min(character - (block.position() + block.blockNumber()), block.length() - 1);
+    const int position = documentPositionOf(doc, place.character);
+    const QTextBlock block = document->findBlock(position);
     const qreal lineTop = lineTopOf(*document, position);
     // Within the line as before, but not past the new line's height.
     const QTextLayout *layout = block.layout();

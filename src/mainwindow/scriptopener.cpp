@@ -13,7 +13,8 @@ constexpr int kPanelHeight = 24; // pixels
 }
 
 ScriptOpener::ScriptOpener(RichTextBox *doc, QLabel *words, QWidget *area, QObject *parent)
-    : QObject(parent), m_doc(doc), m_words(words), m_area(area), m_reader(new WordDocumentReader(this))
+    : QObject(parent), m_doc(doc), m_words(words), m_area(area), m_reader(new WordDocumentReader(this)),
+      m_busy(area)
 {
     connect(m_reader, &WordDocumentReader::finished, this, &ScriptOpener::wordDocumentRead);
 }
@@ -40,19 +41,16 @@ void ScriptOpener::setReading(const QString &path)
         return;
     if (path.isEmpty()) {
         if (m_panel && !m_panel->isHidden()) {
-            m_area->setCursor(m_areaCursor);
+            m_busy.set(false);
             m_panel->hideReading();
         }
         return;
     }
     if (!m_panel)
         m_panel = new ConversionPanel(m_area);
-    if (m_panel->isHidden())
-        m_areaCursor = m_area->cursor();
     m_panel->setGeometry(0, 0, m_area->width(), kPanelHeight);
     m_panel->showReading(path);
-    // The pointer that says "busy, but you may go on".
-    m_area->setCursor(Qt::BusyCursor);
+    m_busy.set(true);
 }
 
 void ScriptOpener::wordDocumentRead(const WordDocumentText &document)

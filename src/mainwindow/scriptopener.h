@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor/worddocumentreader.h"
+#include "mainwindow/busypointer.h"
 
-#include <QCursor>
 #include <QObject>
 #include <QPointer>
 
@@ -47,7 +47,7 @@ private:
     QPointer<QWidget> m_area;
     WordDocumentReader *m_reader;
     ConversionPanel *m_panel = nullptr;
-    QCursor m_areaCursor; // the area's own pointer, given back when the reading ends
+    BusyPointer m_busy;
 };
 
 } // namespace tellora
