@@ -370,7 +370,7 @@ const ScriptLayout::Table &ScriptLayout::table() const
     if (found != m_tables.end()) {
         m_tables.splice(m_tables.begin(), m_tables, found);
         current = &m_tables.front();
-    } else if (document()->characterCount() >= kBackgroundFrom && startBuild(key)) {
+    } else if (document()->characterCount() >= m_backgroundFrom && startBuild(key)) {
         current = m_estimate.get();
     } else {
         Table made;

@@ -59,6 +59,9 @@ public:
     // is laid out first when a long script needs a new layout.
     void setReadingPosition(int position, qreal reach);
 
+    // From how many characters a new layout is made in the background (tests lower it).
+    void setBackgroundFrom(int characters) { m_backgroundFrom = characters; }
+
     // True unless the layout at the current width and font is still being made.
     bool complete() const;
     // Waits for the layout being made and puts it in place (with the signals).
@@ -154,6 +157,7 @@ private:
     mutable bool m_installing = false;
     int m_readingPosition = 0;
     qreal m_reach = 2000;
+    int m_backgroundFrom = kBackgroundFrom;
     mutable std::vector<int> m_drawn; // paragraphs laid out in their own layout()
     mutable qint64 m_paragraphsMeasured = 0;
     mutable QSizeF m_lastSize;

@@ -14,6 +14,7 @@
 #include <QTextTable>
 #include <QtTest>
 
+#include <climits>
 #include <memory>
 
 using namespace tellora;
@@ -53,6 +54,13 @@ struct Box {
         box->Move(0, 0, float(widthPx) * 15, 100000000.0f);
     }
     ScriptLayout *layout() const { return qobject_cast<ScriptLayout *>(box->document()->documentLayout()); }
+    void setWidth(int px) { box->SetWidth(float(px) * 15); }
+    void setPoints(double points)
+    {
+        BoxFont font = box->Font();
+        font.size = points;
+        box->SetFont(font);
+    }
     QWidget container;
     RichTextBox *box;
 };
@@ -68,6 +76,91 @@ std::unique_ptr<QTextDocument> qtReference(const QTextDocument &doc)
     ref->documentLayout()->documentSize();
     return ref;
 }
+
+// Plain text, or with bold, larger and italic stretches as a formatted file brings them.
+void fill(RichTextBox &box, const QString &text, bool formatted)
+{
+    if (!formatted) {
+        box.SetText(text);
+        return;
+    }
+    QTextDocument source;
+    source.setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    for (int at = 10; at + 30 < source.characterCount(); at += 97) {
+        QTextCursor cursor(&source);
+        cursor.setPosition(at);
+        cursor.setPosition(at + 25, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        if (at % 3 == 0)
+            format.setFontWeight(QFont::Bold);
+        else if (at % 3 == 1)
+            format.setFontPointSize(34);
+        else
+            format.setFontItalic(true);
+        cursor.mergeCharFormat(format);
+    }
+    box.SetFormattedText(source);
+}
+
+// Where a layout puts every paragraph and line: two layouts of one script compare equal
+// when a view could not tell them apart.
+struct Placement {
+    QSizeF size;
+    int lines = 0;
+    QList<QRectF> paragraphs;
+    QList<int> lineOfEachStart; // the line number each wrapped line's first character gets
+    bool operator==(const Placement &) const = default;
+};
+
+Placement placementOf(const RichTextBox &box)
+{
+    const ScriptLayout *layout = qobject_cast<const ScriptLayout *>(box.document()->documentLayout());
+    Placement p;
+    p.lines = layout->lineCount(); // first: the size is only known once the lines are
+    p.size = layout->documentSize();
+    for (QTextBlock block = box.document()->begin(); block.isValid(); block = block.next()) {
+        p.paragraphs << layout->blockBoundingRect(block);
+        const QTextLayout *lines = block.layout();
+        for (int i = 0; i < lines->lineCount(); ++i)
+            p.lineOfEachStart << layout->lineForPosition(block.position() + lines->lineAt(i).textStart());
+    }
+    return p;
+}
+
+QString placementText(const Placement &p)
+{
+    return QStringLiteral("%1x%2, %3 lines, %4 paragraphs")
+        .arg(p.size.width())
+        .arg(p.size.height())
+        .arg(p.lines)
+        .arg(p.paragraphs.size());
+}
+
+// A box that always lays its script out at once, beside one that always does it in the
+// background, same width and font.
+struct Pair {
+    Pair(int widthPx, double points)
+    {
+        for (Box *b : {&whole, &background}) {
+            b->setPoints(points);
+            b->setWidth(widthPx + 50);
+        }
+        width = widthPx;
+    }
+    void fill(const QString &text, bool formatted)
+    {
+        ::fill(*whole.box, text, formatted);
+        ::fill(*background.box, text, formatted);
+        // After the text: a formatted script may come with a layout of its own.
+        whole.layout()->setBackgroundFrom(INT_MAX);
+        background.layout()->setBackgroundFrom(0);
+        whole.setWidth(width);
+        background.setWidth(width);
+    }
+    Box whole;
+    Box background;
+    int width = 0;
+};
 
 // Blue pixels where the script is drawn: the marker colour reached the screen.
 int bluePixels(QTextDocument *doc, const QPalette &palette)
@@ -104,6 +197,11 @@ private slots:
     void widthSeenBeforeComesBack();
     void hitTestFindsTheCharacter();
     void tablesAndListsKeepQtLayout();
+    void backgroundLayoutEqualsWhole_data();
+    void backgroundLayoutEqualsWhole();
+    void readingPositionShownFirst();
+    void staleWorkIsCancelled_data();
+    void staleWorkIsCancelled();
 };
 
 void TestScriptLayout::linesAsQtBreaksThem_data()
@@ -133,27 +231,7 @@ void TestScriptLayout::linesAsQtBreaksThem()
     QFETCH(int, width);
     QFETCH(bool, formatted);
     Box b(width);
-    if (formatted) {
-        // Bold, larger and italic stretches, as a formatted file brings them.
-        QTextDocument source;
-        source.setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        for (int at = 10; at + 30 < source.characterCount(); at += 97) {
-            QTextCursor cursor(&source);
-            cursor.setPosition(at);
-            cursor.setPosition(at + 25, QTextCursor::KeepAnchor);
-            QTextCharFormat format;
-            if (at % 3 == 0)
-                format.setFontWeight(QFont::Bold);
-            else if (at % 3 == 1)
-                format.setFontPointSize(34);
-            else
-                format.setFontItalic(true);
-            cursor.mergeCharFormat(format);
-        }
-        b.box->SetFormattedText(source);
-    } else {
-        b.box->SetText(text);
-    }
+    fill(*b.box, text, formatted);
     ScriptLayout *layout = b.layout();
     QVERIFY(layout);
     const std::unique_ptr<QTextDocument> ref = qtReference(*b.box->document());
@@ -283,6 +361,161 @@ void TestScriptLayout::tablesAndListsKeepQtLayout()
     b.box->SetText(prose(3));
     QVERIFY(b.layout());
     QVERIFY(b.box->GetLineFromChar(b.box->TextLength()) >= 2);
+}
+
+void TestScriptLayout::backgroundLayoutEqualsWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("formatted");
+    QTest::newRow("nominal: prose") << prose(300) << 400 << 20.0 << false;
+    QTest::newRow("nominal: prose, wide, larger font") << prose(300) << 731 << 34.0 << false;
+    QTest::newRow("nominal: formatted runs") << prose(120) << 400 << 20.0 << true;
+    QTest::newRow("robustness: right to left and mixed")
+        << QStringLiteral("שלום עולם זה תסריט ארוך מאוד שנקרא בקול רם\r\nمرحبا بالعالم هذا نص طويل "
+                          "جدا يقرأ بصوت عال mixed with English words here\r\n")
+               .repeated(40)
+        << 250 << 20.0 << false;
+    QTest::newRow("edge: empty script") << QString() << 400 << 20.0 << false;
+    QTest::newRow("edge: one short paragraph") << prose(1) << 400 << 20.0 << false;
+    QTest::newRow("edge: one long paragraph")
+        << QString(prose(200)).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) << 300 << 28.0 << false;
+}
+
+// The layout made in the background ends exactly where the one made at once does, and
+// until then it says that it is not complete.
+void TestScriptLayout::backgroundLayoutEqualsWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(double, points);
+    QFETCH(bool, formatted);
+    Pair pair(width, points);
+    pair.fill(text, formatted);
+    ScriptLayout *layout = pair.background.layout();
+    QVERIFY(layout);
+    layout->setReadingPosition(int(text.size() / 2), 200);
+
+    layout->lineForPositionSoFar(0);
+    QVERIFY(!layout->complete());
+    QVERIFY(pair.whole.layout()->complete());
+    // Completed by the event loop, without anyone waiting for it.
+    QTRY_VERIFY(layout->complete());
+    const Placement whole = placementOf(*pair.whole.box);
+    const Placement background = placementOf(*pair.background.box);
+    QVERIFY2(background == whole,
+             qPrintable(placementText(background) + QStringLiteral(" against ") + placementText(whole)));
+    QCOMPARE(pair.background.box->GetLineFromChar(pair.background.box->TextLength()),
+             pair.whole.box->GetLineFromChar(pair.whole.box->TextLength()));
+}
+
+// Before the workers are done, the paragraphs at the reading position and at the start
+// are already where they belong relative to each other; completing moves the reading
+// position's paragraphs all by one distance (a view moves its top by as much) and places
+// them as the whole layout does.
+void TestScriptLayout::readingPositionShownFirst()
+{
+    const QString text = prose(2000);
+    QVERIFY(text.size() > ScriptLayout::kBackgroundFrom);
+    Box b(400);
+    Box whole(517);
+    b.box->SetText(text);
+    whole.box->SetText(text);
+    whole.layout()->setBackgroundFrom(INT_MAX);
+    ScriptLayout *layout = b.layout();
+    const QTextDocument *doc = b.box->document();
+    constexpr int kReading = 1000; // the paragraph at the reading line
+    const QTextBlock reading = doc->findBlockByNumber(kReading);
+    layout->setReadingPosition(reading.position() + 5, 600);
+    b.setWidth(517);
+    layout->lineForPositionSoFar(0);
+    QVERIFY(!layout->complete());
+
+    const auto topOf = [](const RichTextBox &box, int number) {
+        const QTextDocument *d = box.document();
+        return d->documentLayout()->blockBoundingRect(d->findBlockByNumber(number)).top();
+    };
+    const auto heightOf = [](const RichTextBox &box, int number) {
+        const QTextDocument *d = box.document();
+        return d->documentLayout()->blockBoundingRect(d->findBlockByNumber(number)).height();
+    };
+    for (int number = 0; number < 4; ++number)
+        QCOMPARE(topOf(*b.box, number), topOf(*whole.box, number));
+    QList<qreal> estimated;
+    for (int number = kReading - 3; number <= kReading + 3; ++number) {
+        estimated << topOf(*b.box, number);
+        QCOMPARE(topOf(*b.box, number) - topOf(*b.box, kReading),
+                 topOf(*whole.box, number) - topOf(*whole.box, kReading));
+        QCOMPARE(heightOf(*b.box, number), heightOf(*whole.box, number));
+    }
+    // Shown: a point inside the reading paragraph finds its characters.
+    const QPointF inside(20, estimated[3] + 5);
+    const int hit = layout->hitTest(inside, Qt::FuzzyHit);
+    QVERIFY(hit >= reading.position() && hit < reading.position() + reading.length());
+
+    QTRY_VERIFY(layout->complete());
+    const qreal shift = topOf(*b.box, kReading) - estimated[3];
+    for (int number = kReading - 3; number <= kReading + 3; ++number) {
+        QCOMPARE(topOf(*b.box, number) - estimated[number - (kReading - 3)], shift);
+        QCOMPARE(topOf(*b.box, number), topOf(*whole.box, number));
+    }
+    QCOMPARE(layout->hitTest(inside + QPointF(0, shift), Qt::FuzzyHit), hit);
+}
+
+void TestScriptLayout::staleWorkIsCancelled_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("an edit") << QStringLiteral("edit");
+    QTest::newRow("another width") << QStringLiteral("width");
+    QTest::newRow("a colour change (not stale)") << QStringLiteral("colour");
+    QTest::newRow("the box goes") << QStringLiteral("delete");
+}
+
+// A change while the workers run: an edit or another width supersedes their work, whose
+// result is never shown; a colour change keeps it; a layout that goes stops them.
+void TestScriptLayout::staleWorkIsCancelled()
+{
+    QFETCH(QString, change);
+    Pair pair(517, 20);
+    pair.fill(prose(1500), false);
+    ScriptLayout *layout = pair.background.layout();
+    RichTextBox *box = pair.background.box;
+    layout->lineForPositionSoFar(0);
+    QVERIFY(!layout->complete());
+
+    if (change == QLatin1String("delete")) {
+        const QPointer<ScriptLayout> watched(layout);
+        delete box;
+        QVERIFY(watched.isNull());
+        QTest::qWait(50); // a result posted before the end finds nobody
+        return;
+    }
+    if (change == QLatin1String("edit")) {
+        QTextCursor cursor(box->document());
+        cursor.insertText(QStringLiteral("A new first sentence, long enough to move every line after it. "));
+        pair.whole.box->SetText(box->Text());
+    } else if (change == QLatin1String("width")) {
+        pair.background.setWidth(600);
+        pair.whole.setWidth(600);
+    } else {
+        box->SetSelStart(0);
+        box->SetSelLength(box->TextLength());
+        box->SetSelColor(kMarkerColour);
+        box->SetSelLength(0);
+        QVERIFY(!layout->complete()); // the same lines: the work goes on
+    }
+    layout->lineForPositionSoFar(0);
+    QTRY_VERIFY(layout->complete());
+    QTest::qWait(20); // whatever the superseded work posted arrives, and changes nothing
+    QCOMPARE(placementOf(*box), placementOf(*pair.whole.box));
+
+    // The first width again: made afresh, not from the superseded work.
+    if (change == QLatin1String("width")) {
+        pair.background.setWidth(517);
+        pair.whole.setWidth(517);
+        QCOMPARE(placementOf(*box), placementOf(*pair.whole.box));
+    }
 }
 
 QTEST_MAIN(TestScriptLayout)

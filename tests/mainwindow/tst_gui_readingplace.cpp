@@ -1,10 +1,16 @@
+#include "core/documentmeasure.h"
+#include "layout/scriptlayout.h"
 #include "mainwindow/frmmain.h"
 #include "platform/control.h"
+#include "platform/heightfinder.h"
 #include "platform/richtextbox.h"
 #include "windowtesting.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -14,10 +20,10 @@ using namespace tellora::test;
 namespace {
 
 // Long lines that wrap differently at every width, each one different.
-QString wrappingScript()
+QString wrappingScript(int paragraphs = 300)
 {
     QStringList lines;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < paragraphs; ++i)
         lines << QStringLiteral("Paragraph %1 says something the presenter reads aloud, long enough that "
                                 "it wraps onto more lines when the window is narrow")
                      .arg(i + 1);
@@ -40,6 +46,7 @@ private slots:
     void keptAcrossWidths();
     void fullScreenKeepsPlace();
     void startAndEndStayInRange();
+    void keptWhileLongScriptLaidOut();
 
 private:
     RichTextBox *doc() { return requireControl<RichTextBox>(*m_window, "rtDoc"); }
@@ -121,6 +128,56 @@ void TestReadingPlace::startAndEndStayInRange()
     m_window->ArrangeControls();
     QVERIFY(m_window->documentTop() <= 0);
     QVERIFY(m_window->documentTop() >= -(m_window->documentHeight() - m_window->viewportHeight()) - 1);
+}
+
+// A long script re-wraps in the background: the frame at once shows the place, the busy
+// pointer stays over the prompter area until the layout is complete, and the switch to
+// the exact layout leaves the same character at the reading line with an exact height.
+void TestReadingPlace::keptWhileLongScriptLaidOut()
+{
+    doc()->SetText(wrappingScript(1500));
+    QVERIFY(doc()->TextLength() > ScriptLayout::kBackgroundFrom);
+    auto *layout = qobject_cast<ScriptLayout *>(doc()->document()->documentLayout());
+    QVERIFY(layout);
+    m_window->ArrangeControls();
+    layout->finish();
+    m_window->setDocumentTop(-300000);
+    const ReadingPlace before = m_window->readingPlace();
+    auto *picBack = requireControl<QWidget>(*m_window, "picBack");
+
+    ReadingPlace atSwitch;
+    ReadingPlace afterSwitch;
+    bool busyAtSwitch = false;
+    int switches = 0;
+    connect(layout, &ScriptLayout::completing, this, [&] {
+        atSwitch = m_window->readingPlace();
+        busyAtSwitch = picBack->cursor().shape() == Qt::BusyCursor;
+    });
+    connect(layout, &ScriptLayout::completed, this, [&] {
+        afterSwitch = m_window->readingPlace();
+        ++switches;
+    });
+    m_window->resize(350, m_window->height());
+    m_window->ArrangeControls();
+    QVERIFY(!layout->complete());
+    QCOMPARE(picBack->cursor().shape(), Qt::BusyCursor);
+    // Shown at once (line numbers as far as laid out: the exact ones would wait).
+    const int reading = documentPositionOf(*doc(), m_window->readingPlace().character);
+    QCOMPARE(layout->lineForPositionSoFar(reading),
+             layout->lineForPositionSoFar(documentPositionOf(*doc(), before.character)));
+    QVERIFY(!layout->complete());
+
+    QTRY_COMPARE(switches, 1);
+    QVERIFY(busyAtSwitch);
+    QCOMPARE(afterSwitch.character, atSwitch.character);
+    QVERIFY(qAbs(afterSwitch.intoLine - atSwitch.intoLine) <= 1.0f);
+    QVERIFY(picBack->cursor().shape() != Qt::BusyCursor);
+    QVERIFY(onReadingLine(before.character));
+    // The height the whole layout gives.
+    const float lineHeight = Height(requireControl<QLabel>(*m_window, "lblHeightFinder"));
+    QCOMPARE(m_window->documentHeight(),
+             documentHeightFor(lineHeight, doc()->GetLineFromChar(doc()->TextLength()),
+                               m_window->viewportHeight()));
 }
 
 QTEST_MAIN(TestReadingPlace)
