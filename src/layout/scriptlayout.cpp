@@ -29,7 +29,9 @@ constexpr qreal kUnwrapped = 1.0e7;
 // Everything about a paragraph that moves its lines, copied out of the document so other
 // threads can lay it out.
 struct Paragraph {
-    QString text;
+    // Where its text lies in the document's raw text (without the paragraph separator).
+    qsizetype start = 0;
+    qsizetype length = 0;
     // Ranges of the fragments' formats. Formats that only colour carry no properties here:
     // they still split the text where the colour changes, as the document's own layout
     // does, so both break lines in the same places.
@@ -123,7 +125,8 @@ public:
                 placementOf(block.blockFormat(), m_pageWidth, m_margin, m_indentWidth, m_option));
         }
         Paragraph p = *placed;
-        p.text = block.text();
+        p.start = block.position();
+        p.length = block.length() - 1;
         const int start = block.position();
         // Formats that move glyphs are copied per paragraph: see geometryOf.
         QHash<int, QTextCharFormat> copies;
@@ -191,8 +194,8 @@ struct Measured {
 };
 
 // Lays paragraphs [from, to) out; stops early once `cancelled` is set.
-void measure(const std::vector<Paragraph> &paragraphs, size_t from, size_t to, const QFont &font,
-             Measured &out, const std::atomic<bool> *cancelled = nullptr)
+void measure(const QString &source, const std::vector<Paragraph> &paragraphs, size_t from, size_t to,
+             const QFont &font, Measured &out, const std::atomic<bool> *cancelled = nullptr)
 {
     out.lineCount.reserve(to - from);
     out.height.reserve(to - from);
@@ -200,10 +203,12 @@ void measure(const std::vector<Paragraph> &paragraphs, size_t from, size_t to, c
         if (cancelled && cancelled->load(std::memory_order_relaxed))
             return;
         const Paragraph &p = paragraphs[i];
-        QTextLayout layout(p.text, font);
+        // A view of the shared text, without a copy.
+        const QString text = QString::fromRawData(source.constData() + p.start, p.length);
+        QTextLayout layout(text, font);
         layout.setFormats(p.formats);
         qint32 lines = 0;
-        const qreal height = breakLines(layout, p, p.text, [&](const QTextLine &line) {
+        const qreal height = breakLines(layout, p, text, [&](const QTextLine &line) {
             out.lineStart.push_back(line.textStart());
             out.widest = std::max(out.widest, line.naturalTextWidth());
             ++lines;
@@ -221,7 +226,7 @@ std::vector<size_t> chunksOf(const std::vector<Paragraph> &paragraphs, qsizetype
         const qsizetype share = characters / threads + 1;
         qsizetype sum = 0;
         for (size_t i = 0; i < paragraphs.size(); ++i) {
-            sum += paragraphs[i].text.size() + 1;
+            sum += paragraphs[i].length + 1;
             if (sum >= share * qsizetype(bounds.size()) && int(bounds.size()) < threads)
                 bounds.push_back(i + 1);
         }
@@ -241,6 +246,7 @@ ScriptLayout *scriptLayoutOf(QAbstractTextDocumentLayout *layout)
 struct ScriptLayout::Build {
     Key key;
     quint64 generation = 0;
+    QString source; // the document's raw text
     std::vector<Paragraph> paragraphs;
     std::vector<size_t> bounds;
     std::vector<Measured> results;
@@ -470,6 +476,7 @@ void ScriptLayout::buildTable(Table &table) const
     qsizetype characters = 0;
     const std::vector<Paragraph> paragraphs
         = paragraphsOf(*doc, table.key.margin, table.key.indentWidth, characters);
+    const QString source = doc->toRawText();
     const size_t count = paragraphs.size();
 
     int threads = 1;
@@ -485,10 +492,10 @@ void ScriptLayout::buildTable(Table &table) const
             workers.emplace_back([&, c] {
                 QFont font;
                 font.fromString(description);
-                measure(paragraphs, bounds[c], bounds[c + 1], font, results[c]);
+                measure(source, paragraphs, bounds[c], bounds[c + 1], font, results[c]);
             });
         }
-        measure(paragraphs, bounds[0], bounds[1], doc->defaultFont(), results[0]);
+        measure(source, paragraphs, bounds[0], bounds[1], doc->defaultFont(), results[0]);
         for (std::thread &worker : workers)
             worker.join();
     }
@@ -517,6 +524,7 @@ bool ScriptLayout::startBuild(const Key &key) const
     build->generation = ++m_generation;
     qsizetype characters = 0;
     build->paragraphs = paragraphsOf(*doc, key.margin, key.indentWidth, characters);
+    build->source = doc->toRawText();
     const std::vector<Paragraph> &paragraphs = build->paragraphs;
     const size_t count = paragraphs.size();
     if (count == 0)
@@ -533,7 +541,7 @@ bool ScriptLayout::startBuild(const Key &key) const
         if (knownAt[i] >= 0)
             return known[size_t(knownAt[i])].height;
         Measured m;
-        measure(paragraphs, i, i + 1, doc->defaultFont(), m);
+        measure(build->source, paragraphs, i, i + 1, doc->defaultFont(), m);
         knownAt[i] = int(known.size());
         known.push_back({std::move(m.lineStart), m.height.front()});
         widest = std::max(widest, m.widest);
@@ -586,7 +594,7 @@ bool ScriptLayout::startBuild(const Key &key) const
             line += qint32(k.lineStart.size());
             continue;
         }
-        const qint32 length = qint32(paragraphs[i].text.size());
+        const qint32 length = qint32(paragraphs[i].length);
         const qint32 n = perLine > 0 ? std::max<qint32>(1, (length + perLine - 1) / perLine) : 1;
         for (qint32 l = 0; l < n; ++l)
             estimate->lineStart.push_back(l * perLine);
@@ -611,7 +619,8 @@ bool ScriptLayout::startBuild(const Key &key) const
         b->workers.emplace_back([b, c, description, self, generation] {
             QFont font;
             font.fromString(description);
-            measure(b->paragraphs, b->bounds[c], b->bounds[c + 1], font, b->results[c], &b->cancelled);
+            measure(b->source, b->paragraphs, b->bounds[c], b->bounds[c + 1], font, b->results[c],
+                    &b->cancelled);
             if (b->running.fetch_sub(1) == 1 && !b->cancelled) {
                 QMetaObject::invokeMethod(
                     self, [self, generation] { self->buildDone(generation); }, Qt::QueuedConnection);
