@@ -1,3 +1,4 @@
+#include "commands/virtualkeys.h"
 #include "core/documentmeasure.h"
 #include "layout/scriptlayout.h"
 #include "mainwindow/frmmain.h"
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <cmath>
 #include <memory>
 
 using namespace tellora;
@@ -47,6 +49,7 @@ private slots:
     void fullScreenKeepsPlace();
     void startAndEndStayInRange();
     void keptWhileLongScriptLaidOut();
+    void endWaitsForTheWholeLayout();
 
 private:
     RichTextBox *doc() { return requireControl<RichTextBox>(*m_window, "rtDoc"); }
@@ -178,6 +181,29 @@ void TestReadingPlace::keptWhileLongScriptLaidOut()
     QCOMPARE(m_window->documentHeight(),
              documentHeightFor(lineHeight, doc()->GetLineFromChar(doc()->TextLength()),
                                m_window->viewportHeight()));
+}
+
+// End goes by the script's height, which only the whole layout knows: pressed while a
+// long script is still being laid out, it waits for that and goes to the true end.
+void TestReadingPlace::endWaitsForTheWholeLayout()
+{
+    doc()->SetText(wrappingScript(1500));
+    auto *layout = qobject_cast<ScriptLayout *>(doc()->document()->documentLayout());
+    QVERIFY(layout);
+    m_window->ArrangeControls();
+    layout->finish();
+    m_window->setDocumentTop(-100000);
+    m_window->resize(420, m_window->height());
+    m_window->ArrangeControls();
+    QVERIFY(!layout->complete());
+
+    m_window->HandleKey(vk::kEnd, 0);
+    QVERIFY(layout->complete());
+    const float lineHeight = Height(requireControl<QLabel>(*m_window, "lblHeightFinder"));
+    const float height = documentHeightFor(lineHeight, doc()->GetLineFromChar(doc()->TextLength()),
+                                           m_window->viewportHeight());
+    QCOMPARE(m_window->documentHeight(), height);
+    QCOMPARE(m_window->documentTop(), -std::round(height - m_window->viewportHeight()));
 }
 
 QTEST_MAIN(TestReadingPlace)
