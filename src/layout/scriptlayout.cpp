@@ -653,8 +653,11 @@ void ScriptLayout::buildDone(quint64 generation) const
 void ScriptLayout::install(Table &&made) const
 {
     auto *self = const_cast<ScriptLayout *>(this);
+    // Made for a width or font that has gone since: kept, but nothing shown changes.
+    const bool shown = made.key == currentKey();
     m_installing = true;
-    emit self->completing();
+    if (shown)
+        emit self->completing();
     m_build.reset();
     m_estimate.reset();
     forgetDrawn();
@@ -662,6 +665,8 @@ void ScriptLayout::install(Table &&made) const
     while (int(m_tables.size()) > kTables)
         m_tables.pop_back();
     m_installing = false;
+    if (!shown)
+        return;
     m_lastSize = sizeOf(m_tables.front());
     emit self->documentSizeChanged(m_lastSize);
     emit self->update();
