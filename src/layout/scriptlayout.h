@@ -31,7 +31,9 @@ namespace tellora {
 // number at a time.
 //
 // Memory: a table holds 4 bytes per wrapped line and 16 per paragraph (about 0.15 MiB per
-// MB of prose at a usual prompter width); at most kTables tables are kept.
+// MB of prose at a usual prompter width); at most kTables tables are kept. While a layout
+// is made in the background, the workers' copy of the text (2 bytes per character) and
+// the paragraphs' formats are held besides, and let go when it is done.
 class ScriptLayout : public QAbstractTextDocumentLayout {
     Q_OBJECT
 
