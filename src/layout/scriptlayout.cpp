@@ -390,7 +390,9 @@ const ScriptLayout::Table &ScriptLayout::table() const
     // Every switch, also to a table of the same size: what was drawn is out of date.
     m_lastSize = sizeOf(*current);
     emit const_cast<ScriptLayout *>(this)->documentSizeChanged(m_lastSize);
-    return *current;
+    // A view may have answered with a new page width, and another table (this one gone
+    // with the estimate it was) is current now.
+    return table();
 }
 
 namespace {
@@ -747,13 +749,15 @@ QRectF ScriptLayout::blockBoundingRect(const QTextBlock &block) const
 {
     if (!block.isValid() || block.document() != document())
         return {};
-    const Table &t = table();
     const size_t number = size_t(block.blockNumber());
-    if (number + 1 >= t.top.size())
+    if (number + 1 >= table().top.size())
         return {};
     // The text cursor reads the paragraph's own lines right after asking for its box.
     laidOut(block);
-    return QRectF(0, t.top[number], documentSize().width(), t.top[number + 1] - t.top[number]);
+    const Table &t = table();
+    if (number + 1 >= t.top.size())
+        return {};
+    return QRectF(0, t.top[number], sizeOf(t).width(), t.top[number + 1] - t.top[number]);
 }
 
 int ScriptLayout::lineIn(const Table &t, int position) const

@@ -16,6 +16,7 @@
 
 #include <climits>
 #include <memory>
+#include <utility>
 
 using namespace tellora;
 
@@ -202,6 +203,7 @@ private slots:
     void readingPositionShownFirst();
     void staleWorkIsCancelled_data();
     void staleWorkIsCancelled();
+    void viewAnsweringWithAnotherWidth();
 };
 
 void TestScriptLayout::linesAsQtBreaksThem_data()
@@ -516,6 +518,33 @@ void TestScriptLayout::staleWorkIsCancelled()
         pair.whole.setWidth(517);
         QCOMPARE(placementOf(*box), placementOf(*pair.whole.box));
     }
+}
+
+// QTextEdit answers a new document size by laying its page out again (a scroll bar came
+// or went): the box asked for then comes from the layout at that width, not from the
+// estimate that width has replaced.
+void TestScriptLayout::viewAnsweringWithAnotherWidth()
+{
+    Pair pair(517, 20);
+    pair.fill(prose(1500), false);
+    pair.whole.setWidth(300);
+    ScriptLayout *layout = pair.background.layout();
+    QTextDocument *doc = pair.background.box->document();
+    bool answered = false;
+    connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, [&] {
+        if (!std::exchange(answered, true))
+            doc->setPageSize(QSizeF(300, doc->pageSize().height()));
+    });
+    const QTextBlock block = doc->findBlockByNumber(700);
+    layout->setReadingPosition(block.position(), 600); // its height is exact at once
+    const QRectF box = layout->blockBoundingRect(block);
+    QVERIFY(answered);
+    QVERIFY(!layout->complete());
+    QCOMPARE(box, layout->blockBoundingRect(block));
+    const QTextBlock same = pair.whole.box->document()->findBlockByNumber(700);
+    QCOMPARE(box.height(), pair.whole.layout()->blockBoundingRect(same).height());
+    layout->finish();
+    QCOMPARE(layout->blockBoundingRect(block), pair.whole.layout()->blockBoundingRect(same));
 }
 
 QTEST_MAIN(TestScriptLayout)
