@@ -11,6 +11,7 @@
 #include "editor/scriptfilekind.h"
 #include "editor/worddocumentreader.h"
 #include "editor/writetextfile.h"
+#include "files/readtextfile.h"
 #include "formats/documentfile.h"
 #include "formats/scriptdocument.h"
 #include "platform/control.h"
@@ -433,7 +434,7 @@ QString FrmEditText::loadScriptInto(const QString &path, RichTextBox *doc, QLabe
     QString text;
     switch (scriptFileKind(path)) {
     case ScriptFileKind::Text: {
-        const QString error = RichTextBox::ReadTextFile(path, &text);
+        const QString error = readTextFile(path, &text);
         if (!error.isEmpty())
             return error;
         break;

@@ -2,15 +2,12 @@
 
 #include "core/colourvalue.h"
 #include "core/twips.h"
+#include "files/readtextfile.h"
 #include "layout/scriptlayout.h"
 #include "platform/systemcolours.h"
-#include "platform/textdecoding.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QDir>
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -32,9 +29,6 @@ struct RichContentData {
 };
 
 namespace {
-
-// Files larger than this are not scripts; refusing them keeps memory bounded.
-constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
 
 // Ties a document that came from a snapshot to that snapshot, so whichever box shows it
 // (the marking copy shares it) can give the snapshot its own copy before a change.
@@ -462,29 +456,7 @@ QString RichTextBox::LoadFile(const QString &path)
     return error;
 }
 
-QString RichTextBox::ReadTextFile(const QString &path, QString *text)
-{
-    const QString shown = QDir::toNativeSeparators(path);
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return tr("The file \"%1\" does not exist.").arg(shown);
-    if (info.isDir())
-        return tr("\"%1\" is a folder, not a text file.").arg(shown);
-    if (!info.isFile())
-        return tr("\"%1\" is not a text file.").arg(shown);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return tr("The file \"%1\" could not be read: %2").arg(shown, file.errorString());
-    if (file.size() > kMaxFileBytes)
-        return tr("The file \"%1\" is too large to be a script.").arg(shown);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return tr("The file \"%1\" could not be read: %2").arg(shown, file.errorString());
-    if (looksBinary(bytes))
-        return tr("The file \"%1\" does not contain plain text.").arg(shown);
-    *text = decodeText(bytes);
-    return {};
-}
+QString RichTextBox::ReadTextFile(const QString &path, QString *text) { return readTextFile(path, text); }
 
 // ---- Font and colour ----------------------------------------------------------------
 
