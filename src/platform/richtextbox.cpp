@@ -3,6 +3,7 @@
 #include "core/colourvalue.h"
 #include "core/twips.h"
 #include "files/readtextfile.h"
+#include "layout/freshlayout.h"
 #include "layout/scriptlayout.h"
 #include "platform/systemcolours.h"
 
@@ -190,20 +191,16 @@ void RichTextBox::SetTextInColour(const QString &text, qint32 colour)
     detachSnapshot();
     QTextCharFormat format;
     format.setForeground(toQColor(colour));
-    // Without a page size Qt lays nothing out while the text goes in; giving the size
-    // back then starts one fresh layout of the whole script, the same lazy layout a new
-    // QTextEdit text gets. An edit over laid-out text instead re-lays the whole range at
-    // once, which grows far faster than the text and never returns on a very tall one.
-    const QSizeF pageSize = m_doc->pageSize();
     const bool undo = m_doc->isUndoRedoEnabled();
     m_doc->setUndoRedoEnabled(false);
-    m_doc->setPageSize(QSizeF());
-    m_doc->clear();
-    QTextCursor cursor(m_doc.get());
-    cursor.beginEditBlock();
-    cursor.insertText(normaliseBreaks(text), format);
-    cursor.endEditBlock();
-    m_doc->setPageSize(pageSize);
+    {
+        const FreshLayout fresh(*m_doc);
+        m_doc->clear();
+        QTextCursor cursor(m_doc.get());
+        cursor.beginEditBlock();
+        cursor.insertText(normaliseBreaks(text), format);
+        cursor.endEditBlock();
+    }
     m_doc->setUndoRedoEnabled(undo);
     // The cursor typed with goes back to the start, as after SetText.
     setCursorQuietly(QTextCursor(m_doc.get()));
@@ -316,12 +313,8 @@ void RichTextBox::SetSelColor(qint32 colour)
     const ScriptLayout::ColourOnly colourOnly(m_doc->documentLayout());
     const bool most = !qobject_cast<ScriptLayout *>(m_doc->documentLayout())
         && qint64(cursor.selectionEnd() - cursor.selectionStart()) * 2 > m_doc->characterCount();
-    const QSizeF pageSize = m_doc->pageSize();
-    if (most)
-        m_doc->setPageSize(QSizeF());
+    const FreshLayout fresh(*m_doc, most);
     cursor.mergeCharFormat(format);
-    if (most)
-        m_doc->setPageSize(pageSize);
 }
 
 // ---- Formatted content --------------------------------------------------------------
