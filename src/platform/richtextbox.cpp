@@ -3,7 +3,7 @@
 #include "core/colourvalue.h"
 #include "core/twips.h"
 #include "files/readtextfile.h"
-#include "layout/freshlayout.h"
+#include "layout/layoutchoice.h"
 #include "layout/scriptlayout.h"
 #include "platform/systemcolours.h"
 
@@ -133,11 +133,8 @@ void RichTextBox::adoptDocument(const QSharedPointer<QTextDocument> &document)
     m_doc = document;
     if (m_mode != Mode::Editable)
         m_doc->setUndoRedoEnabled(false);
-    // The script keeps its lines per width and repaints colour changes without laying
-    // anything out; Qt's own layout remains for tables, lists and pictures.
-    if (m_mode == Mode::Display && !qobject_cast<ScriptLayout *>(m_doc->documentLayout())
-        && ScriptLayout::suits(*m_doc))
-        m_doc->setDocumentLayout(new ScriptLayout(m_doc.get()));
+    if (m_mode == Mode::Display)
+        chooseScriptLayout(*m_doc);
     setDocument(m_doc.get());
     connect(m_doc.get(), &QTextDocument::contentsChange, this, &RichTextBox::markLinesDirty);
     connect(m_doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
@@ -178,7 +175,7 @@ void RichTextBox::SetText(const QString &text)
     detachSnapshot();
     // Plain text after a formatted script with tables or lists: a document of its own, so
     // the script's layout can take it.
-    if (m_mode == Mode::Display && !qobject_cast<ScriptLayout *>(m_doc->documentLayout()))
+    if (m_mode == Mode::Display && !hasScriptLayout(*m_doc))
         adoptDocument(QSharedPointer<QTextDocument>(new QTextDocument));
     // Straight into the document: QTextEdit::setPlainText would also reformat every
     // character with the cursor's format, a second pass over the whole script.
@@ -191,17 +188,7 @@ void RichTextBox::SetTextInColour(const QString &text, qint32 colour)
     detachSnapshot();
     QTextCharFormat format;
     format.setForeground(toQColor(colour));
-    const bool undo = m_doc->isUndoRedoEnabled();
-    m_doc->setUndoRedoEnabled(false);
-    {
-        const FreshLayout fresh(*m_doc);
-        m_doc->clear();
-        QTextCursor cursor(m_doc.get());
-        cursor.beginEditBlock();
-        cursor.insertText(normaliseBreaks(text), format);
-        cursor.endEditBlock();
-    }
-    m_doc->setUndoRedoEnabled(undo);
+    replaceTextAfresh(*m_doc, normaliseBreaks(text), format);
     // The cursor typed with goes back to the start, as after SetText.
     setCursorQuietly(QTextCursor(m_doc.get()));
     markLinesDirty();
@@ -305,16 +292,7 @@ void RichTextBox::SetSelColor(qint32 colour)
         return;
     }
     detachSnapshot();
-    // Merged over a laid-out range, Qt re-lays that range at once, at a cost that grows
-    // far faster than the text and never ends on a very tall script. Over most of the
-    // script (recolouring it all), the layout is dropped first and done afresh, lazily,
-    // as for a new text. The script's own layout needs none of this: colours lay
-    // nothing out there.
-    const ScriptLayout::ColourOnly colourOnly(m_doc->documentLayout());
-    const bool most = !qobject_cast<ScriptLayout *>(m_doc->documentLayout())
-        && qint64(cursor.selectionEnd() - cursor.selectionStart()) * 2 > m_doc->characterCount();
-    const FreshLayout fresh(*m_doc, most);
-    cursor.mergeCharFormat(format);
+    mergeColour(cursor, format);
 }
 
 // ---- Formatted content --------------------------------------------------------------
