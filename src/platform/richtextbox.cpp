@@ -4,7 +4,6 @@
 #include "core/twips.h"
 #include "files/readtextfile.h"
 #include "layout/layoutchoice.h"
-#include "layout/scriptlayout.h"
 #include "platform/systemcolours.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -15,7 +14,6 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -144,7 +142,7 @@ void RichTextBox::adoptDocument(const QSharedPointer<QTextDocument> &document)
     applyOffset();
 }
 
-void RichTextBox::markLinesDirty() { m_linesDirty = true; }
+void RichTextBox::markLinesDirty() { m_lines.markDirty(); }
 
 void RichTextBox::detachSnapshot()
 {
@@ -366,54 +364,9 @@ void RichTextBox::ShareDocumentOf(const RichTextBox &other)
 
 // ---- Lines --------------------------------------------------------------------------
 
-void RichTextBox::ensureLineIndex() const
-{
-    const qreal width = m_doc->pageSize().width();
-    if (!m_linesDirty && width == m_linesWidth && m_firstLine.size() == size_t(m_doc->blockCount()))
-        return;
-    // QTextDocumentLayout lays out lazily; asking for the document size finishes it, so
-    // every block's line count below is final.
-    m_doc->documentLayout()->documentSize();
-    m_firstLine.resize(size_t(m_doc->blockCount()));
-    qint32 lines = 0;
-    size_t i = 0;
-    for (QTextBlock block = m_doc->begin(); block.isValid() && i < m_firstLine.size();
-         block = block.next(), ++i) {
-        m_firstLine[i] = lines;
-        const QTextLayout *layout = block.layout();
-        lines += std::max(1, layout ? layout->lineCount() : 1);
-    }
-    m_linesDirty = false;
-    m_linesWidth = width;
-}
-
 qint32 RichTextBox::GetLineFromChar(qint32 position) const
 {
-    if (const auto *layout = qobject_cast<const ScriptLayout *>(m_doc->documentLayout()))
-        return layout->lineForPosition(documentPosition(position));
-    ensureLineIndex();
-    const int pos = documentPosition(position);
-    const QTextBlock block = m_doc->findBlock(pos);
-    if (!block.isValid())
-        return 0;
-    const QTextLayout *layout = block.layout();
-    int lineInBlock = 0;
-    if (layout && layout->lineCount() > 0) {
-        // The last line starting at or before the character. QTextLayout's own
-        // lineForTextPosition gives a line's trailing space's successor to that line.
-        const int rel = pos - block.position();
-        int lo = 0;
-        int hi = layout->lineCount() - 1;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo + 1) / 2;
-            if (layout->lineAt(mid).textStart() <= rel)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        lineInBlock = lo;
-    }
-    return m_firstLine[size_t(block.blockNumber())] + lineInBlock;
+    return m_lines.lineOf(*m_doc, documentPosition(position));
 }
 
 // ---- Files --------------------------------------------------------------------------

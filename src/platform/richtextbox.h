@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layout/wrappedlines.h"
+
 #include <QPoint>
 #include <QPointer>
 #include <QSharedPointer>
@@ -178,7 +180,6 @@ private:
     int documentPosition(qint32 textPosition) const;
     qint32 textPosition(int documentPosition) const;
     qint32 clampPosition(qint32 position) const;
-    void ensureLineIndex() const;
     void detachSnapshot();
 
     QSharedPointer<QTextDocument> m_doc;
@@ -187,10 +188,7 @@ private:
     QWidget *m_container = nullptr;
     QPoint m_offset;
     int m_wrapWidth = -1;
-    // Wrapped lines before each block, valid while nothing that moves line breaks changed.
-    mutable std::vector<qint32> m_firstLine;
-    mutable bool m_linesDirty = true;
-    mutable qreal m_linesWidth = -1;
+    WrappedLines m_lines;
 
     Mode m_mode;
     BoxFont m_font;
