@@ -48,4 +48,10 @@ double largestFittingFontSize(float viewportHeight)
     return std::max(1.0, std::floor(double(viewportHeight) / kTwipsPerPoint / kLineToEm));
 }
 
+double shownPointSize(double size, double limit)
+{
+    const double wanted = size > 0 ? size : 8.25;
+    return limit > 0 ? std::min(wanted, limit) : wanted;
+}
+
 } // namespace tellora

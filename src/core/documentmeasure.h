@@ -14,6 +14,11 @@ float documentHeightFor(float lineHeight, qint32 lastLine, float viewportHeight)
 // twips: a line is about 1.3 em high and a point is 20 twips. At least 1 point.
 double largestFittingFontSize(float viewportHeight);
 
+// The points a font of `size` points is shown at: its own size (8.25 when it has none), at
+// most the limit when there is one (0: none), so a size too large for the viewport is shown
+// smaller but kept.
+double shownPointSize(double size, double limit);
+
 // The lines a plain text wraps into, estimated before any layout: each paragraph (lines
 // separated by CR LF, LF or CR) takes its length times the average character width over
 // the line width, rounded up, and at least one line. Widths in pixels.

@@ -1,6 +1,7 @@
 #include "platform/richtextbox.h"
 
 #include "core/colourvalue.h"
+#include "core/documentmeasure.h"
 #include "core/twips.h"
 #include "files/readtextfile.h"
 #include "layout/layoutchoice.h"
@@ -64,14 +65,6 @@ QString normaliseBreaks(const QString &text)
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return plain;
-}
-
-// The points a font is shown at: its own size (8.25 when it has none), at most the limit
-// when there is one (0: none).
-double shownPointSize(const BoxFont &font, double limit)
-{
-    const double wanted = font.size > 0 ? font.size : 8.25;
-    return limit > 0 ? std::min(wanted, limit) : wanted;
 }
 
 } // namespace
@@ -392,7 +385,7 @@ void RichTextBox::SetFont(const BoxFont &font)
     const QString family = QFontDatabase::hasFamily(font.name) ? font.name : fallbackFamily();
     QFont q(family);
     q.setStyleHint(QFont::SansSerif);
-    q.setPointSizeF(shownPointSize(font, m_sizeLimit));
+    q.setPointSizeF(shownPointSize(font.size, m_sizeLimit));
     q.setBold(font.bold);
     q.setItalic(font.italic);
     q.setUnderline(font.underline);
@@ -406,7 +399,7 @@ void RichTextBox::SetFont(const BoxFont &font)
 
 void RichTextBox::SetDisplaySizeLimit(double points)
 {
-    const bool changes = shownPointSize(m_font, points) != shownPointSize(m_font, m_sizeLimit);
+    const bool changes = shownPointSize(m_font.size, points) != shownPointSize(m_font.size, m_sizeLimit);
     m_sizeLimit = points;
     // Only a size beyond the limit is laid out again; an ordinary one stays as it is.
     if (changes)

@@ -5,6 +5,7 @@
 using tellora::documentHeightFor;
 using tellora::estimatedLineCount;
 using tellora::largestFittingFontSize;
+using tellora::shownPointSize;
 
 class TestDocumentMeasure : public QObject {
     Q_OBJECT
@@ -16,6 +17,8 @@ private slots:
     void estimatedLines();
     void fittingFontSize_data();
     void fittingFontSize();
+    void shownSize_data();
+    void shownSize();
 };
 
 void TestDocumentMeasure::documentHeight_data()
@@ -83,6 +86,28 @@ void TestDocumentMeasure::fittingFontSize()
     QFETCH(float, H);
     QFETCH(double, points);
     QCOMPARE(largestFittingFontSize(H), points);
+}
+
+void TestDocumentMeasure::shownSize_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("limit");
+    QTest::addColumn<double>("shown");
+    QTest::newRow("no limit keeps a large size") << 400.0 << 0.0 << 400.0;
+    QTest::newRow("within the limit") << 12.5 << 40.0 << 12.5;
+    QTest::newRow("at the limit") << 40.0 << 40.0 << 40.0;
+    QTest::newRow("beyond the limit") << 72.0 << 40.0 << 40.0;
+    QTest::newRow("no size is 8.25") << 0.0 << 0.0 << 8.25;
+    QTest::newRow("no size, limit below 8.25") << 0.0 << 6.0 << 6.0;
+    QTest::newRow("negative limit is none") << 72.0 << -1.0 << 72.0;
+}
+
+void TestDocumentMeasure::shownSize()
+{
+    QFETCH(double, size);
+    QFETCH(double, limit);
+    QFETCH(double, shown);
+    QCOMPARE(shownPointSize(size, limit), shown);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentMeasure)
