@@ -1,5 +1,7 @@
 #include "editor/countwords.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <limits>
 
@@ -17,6 +19,12 @@ qint32 CountWords(QStringView sText)
     if (spaces >= std::numeric_limits<qint32>::max())
         return std::numeric_limits<qint32>::max();
     return qint32(spaces + 1);
+}
+
+QString wordCountCaption(qint32 count)
+{
+    // Plain digits, no group separators, whatever the locale.
+    return QCoreApplication::translate("FrmEditText", " %1 Words").arg(QString::number(count));
 }
 
 } // namespace tellora

@@ -1,7 +1,5 @@
 #include "editor/scriptfilekind.h"
 
-#include <QCoreApplication>
-
 namespace tellora {
 
 namespace {
@@ -54,11 +52,5 @@ SaveFileKind saveFileKind(QStringView fileName)
 }
 
 bool isTextFileName(QStringView fileName) { return scriptFileKind(fileName) == ScriptFileKind::Text; }
-
-QString wordCountCaption(qint32 count)
-{
-    // Plain digits, no group separators, whatever the locale.
-    return QCoreApplication::translate("FrmEditText", " %1 Words").arg(QString::number(count));
-}
 
 } // namespace tellora

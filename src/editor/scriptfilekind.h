@@ -29,8 +29,4 @@ ScriptFileKind scriptFileKind(QStringView fileName);
 // True when the name is one the editor saves to (its last three characters are "txt").
 bool isTextFileName(QStringView fileName);
 
-// The word-count label's caption: one space, the count in decimal digits, " Words" (the
-// same word for every count).
-QString wordCountCaption(qint32 count);
-
 } // namespace tellora

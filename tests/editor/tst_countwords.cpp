@@ -11,6 +11,8 @@ private slots:
     void countWords_data();
     void countWords();
     void countsInsideALargerText();
+    void wordCountCaption_data();
+    void wordCountCaption();
 };
 
 void TestCountWords::countWords_data()
@@ -45,6 +47,23 @@ void TestCountWords::countsInsideALargerText()
     // A view into the middle of a text counts only its own characters.
     const QString text = QStringLiteral("a b c d e f");
     QCOMPARE(CountWords(QStringView(text).mid(2, 5)), 3); // "b c d"
+}
+
+void TestCountWords::wordCountCaption_data()
+{
+    QTest::addColumn<qint32>("count");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("nominal: zero") << 0 << " 0 Words";
+    QTest::newRow("nominal: one keeps the plural") << 1 << " 1 Words";
+    QTest::newRow("nominal: no group separator") << 1234567 << " 1234567 Words";
+}
+
+void TestCountWords::wordCountCaption()
+{
+    QFETCH(qint32, count);
+    QFETCH(QString, caption);
+    QCOMPARE(tellora::wordCountCaption(count), caption);
 }
 
 QTEST_GUILESS_MAIN(TestCountWords)

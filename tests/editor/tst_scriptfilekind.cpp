@@ -14,8 +14,6 @@ private slots:
     void saveAcceptsOnlyTxtEndings();
     void formattedSaveKinds_data();
     void formattedSaveKinds();
-    void wordCountCaption_data();
-    void wordCountCaption();
 };
 
 void TstScriptFileKind::kindFromLastThreeCharacters_data()
@@ -94,23 +92,6 @@ void TstScriptFileKind::formattedSaveKinds()
     QFETCH(QString, name);
     QFETCH(tellora::SaveFileKind, kind);
     QCOMPARE(tellora::saveFileKind(name), kind);
-}
-
-void TstScriptFileKind::wordCountCaption_data()
-{
-    QTest::addColumn<qint32>("count");
-    QTest::addColumn<QString>("caption");
-
-    QTest::newRow("nominal: zero") << 0 << " 0 Words";
-    QTest::newRow("nominal: one keeps the plural") << 1 << " 1 Words";
-    QTest::newRow("nominal: no group separator") << 1234567 << " 1234567 Words";
-}
-
-void TstScriptFileKind::wordCountCaption()
-{
-    QFETCH(qint32, count);
-    QFETCH(QString, caption);
-    QCOMPARE(tellora::wordCountCaption(count), caption);
 }
 
 QTEST_GUILESS_MAIN(TstScriptFileKind)
