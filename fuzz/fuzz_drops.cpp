@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the handling of drops: as the uri-list a drag onto the window
 // carries (which names the script to open), and as the geometry, source, target and
 // position of a reading-line handle's drop.
-#include "editor/scriptfilekind.h"
+#include "files/scriptfilekind.h"
 #include "mainwindow/droppedscript.h"
 #include "mainwindow/handledrops.h"
 

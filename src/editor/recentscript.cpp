@@ -1,6 +1,6 @@
 #include "editor/recentscript.h"
 
-#include "editor/scriptfilekind.h"
+#include "files/scriptfilekind.h"
 #include "settings/settingsstore.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/scriptfilekind.h"
+#include "files/scriptfilekind.h"
 
 #include <QString>
 

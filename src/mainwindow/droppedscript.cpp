@@ -1,6 +1,6 @@
 #include "mainwindow/droppedscript.h"
 
-#include "editor/scriptfilekind.h"
+#include "files/scriptfilekind.h"
 
 #include <QMimeData>
 #include <QUrl>

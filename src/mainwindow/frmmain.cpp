@@ -11,7 +11,7 @@
 #include "display/scriptsurface.h"
 #include "display/steptimer.h"
 #include "editor/frmedittext.h"
-#include "editor/scriptfilekind.h"
+#include "files/scriptfilekind.h"
 #include "mainwindow/droppedscript.h"
 #include "mainwindow/helppage.h"
 #include "mainwindow/prompterindicators.h"

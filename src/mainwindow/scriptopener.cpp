@@ -2,7 +2,7 @@
 
 #include "editor/conversionpanel.h"
 #include "editor/frmedittext.h"
-#include "editor/scriptfilekind.h"
+#include "files/scriptfilekind.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 #include "core/millisecondclock.h"
 #include "editor/countwords.h"
 #include "editor/frmedittext.h"
-#include "editor/scriptfilekind.h"
+#include "files/scriptfilekind.h"
 #include "mainwindow/frmmain.h"
 #include "markers/cmarkers.h"
 #include "platform/control.h"

@@ -1,4 +1,4 @@
-#include "editor/scriptfilekind.h"
+#include "files/scriptfilekind.h"
 
 #include <QTest>
 
