@@ -3,6 +3,7 @@
 #include "platform/richtextbox.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -18,6 +19,25 @@ constexpr int kSpareTiles = 1;
 ScriptRenderer::ScriptRenderer(const RichTextBox &box, QObject *parent) : QObject(parent), m_box(box) { }
 
 void ScriptRenderer::invalidate() { m_tiles.clear(); }
+
+void ScriptRenderer::setBudget(double ms, Budgeted what, std::function<double()> nowMs)
+{
+    m_budgetMs = ms;
+    m_budgeted = what;
+    m_nowMs = std::move(nowMs);
+}
+
+double ScriptRenderer::nowMs() const
+{
+    if (m_nowMs)
+        return m_nowMs();
+    static const QElapsedTimer timer = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
 
 void ScriptRenderer::setDocument(const QTextDocument *document)
 {
@@ -48,6 +68,7 @@ const QImage &ScriptRenderer::tile(int index, const Key &key)
     if (found != m_tiles.end())
         return found->second;
 
+    const double startMs = nowMs();
     QImage image(key.width, kTileHeight, QImage::Format_RGB32);
     image.fill(key.base);
     {
@@ -65,6 +86,7 @@ const QImage &ScriptRenderer::tile(int index, const Key &key)
     if (key.mirror != MirrorMode::None)
         image = image.mirrored(flipsHorizontally(key.mirror), flipsVertically(key.mirror));
     ++m_tilesDrawn;
+    m_lastTileMs = nowMs() - startMs;
     return m_tiles.emplace(index, std::move(image)).first->second;
 }
 
@@ -74,6 +96,7 @@ void ScriptRenderer::paint(QPainter &painter, const QRect &area, const QRect &bo
     // A document given and since deleted paints nothing rather than the box's.
     const QTextDocument *document = m_ownDocument ? m_document.data() : m_box.document();
     watch(document);
+    m_complete = true;
     const QRect shown = box.intersected(QRect(QPoint(0, 0), area.size()));
     if (!document || shown.isEmpty() || scale <= 0)
         return;
@@ -119,13 +142,25 @@ void ScriptRenderer::paint(QPainter &painter, const QRect &area, const QRect &bo
         else
             ++it;
     }
+    const double startMs = m_budgetMs > 0 ? nowMs() : 0;
+    const int drawnBefore = m_tilesDrawn;
+    const auto mayDraw = [&](bool shownTile) {
+        if (m_budgetMs <= 0 || (shownTile && m_budgeted == Budgeted::Spares) || m_tilesDrawn == drawnBefore)
+            return true;
+        return nowMs() - startMs + m_lastTileMs <= m_budgetMs;
+    };
     for (int index = first; index <= last; ++index) {
         const QRect where(box.left(), box.top() + index * kTileHeight, box.width(), kTileHeight);
         const QRect visible = where.intersected(drawn);
         if (visible.isEmpty())
             continue;
-        const QImage &image = tile(index, key);
         const QRect target = place(visible);
+        if (!hasTile(index) && !mayDraw(true)) {
+            painter.fillRect(target, palette.color(QPalette::Base));
+            m_complete = false;
+            continue;
+        }
+        const QImage &image = tile(index, key);
         // The part of the tile that shows, in the tile's own (possibly flipped) pixels.
         const QRect r = visible.translated(-where.topLeft());
         const QRect local(flipX ? where.width() - r.x() - r.width() : r.x(),
@@ -133,7 +168,7 @@ void ScriptRenderer::paint(QPainter &painter, const QRect &area, const QRect &bo
         painter.drawImage(target.topLeft(), image, local);
     }
     for (int index : {first - kSpareTiles, last + kSpareTiles}) {
-        if (index >= 0 && index < tileCount)
+        if (index >= 0 && index < tileCount && !hasTile(index) && mayDraw(false))
             tile(index, key);
     }
 }

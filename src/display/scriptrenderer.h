@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QPointer>
 
+#include <functional>
 #include <map>
 
 class QPainter;
@@ -50,6 +51,19 @@ public:
     // Forgets every tile (the next frame draws them again).
     void invalidate();
 
+    // New tiles drawn per paint, within a time budget: a tile is begun only while the paint's
+    // time so far plus the last tile's cost stays within `ms` (the first new tile of a paint
+    // is always drawn, so every paint makes progress). A window shown anew then fills in
+    // over a few frames instead of stalling one frame for all its tiles. `Spares`: only the
+    // tiles drawn ahead wait (what shows is drawn at once; a jump shows complete); `All`:
+    // shown tiles too, their place filled with the background until drawn (complete()
+    // tells). ms <= 0: no budget. nowMs: a steady clock in ms, for tests; a real one if empty.
+    enum class Budgeted { Spares, All };
+    void setBudget(double ms, Budgeted what, std::function<double()> nowMs = {});
+    // Whether the last paint showed every tile it covered (false: it showed background
+    // where tiles wait for a later paint).
+    bool complete() const { return m_complete; }
+
     int cachedTiles() const { return int(m_tiles.size()); }
     // How many tiles were drawn since the renderer was made (tests see the cache work).
     int tilesDrawn() const { return m_tilesDrawn; }
@@ -67,6 +81,8 @@ private:
         bool operator==(const Key &) const = default;
     };
     const QImage &tile(int index, const Key &key);
+    bool hasTile(int index) const { return m_tiles.count(index) != 0; }
+    double nowMs() const;
     void watch(const QTextDocument *document);
 
     const RichTextBox &m_box;
@@ -76,6 +92,11 @@ private:
     Key m_key;
     std::map<int, QImage> m_tiles;
     int m_tilesDrawn = 0;
+    double m_budgetMs = 0;
+    Budgeted m_budgeted = Budgeted::Spares;
+    std::function<double()> m_nowMs;
+    double m_lastTileMs = 0; // what drawing the last new tile cost
+    bool m_complete = true;
 };
 
 } // namespace tellora

@@ -30,6 +30,9 @@ ScriptSurface::ScriptSurface(RichTextBox *rtDoc, QWidget *picLine, QWidget *picB
     setFocusPolicy(Qt::NoFocus);
     setGeometry(picBack->rect());
     picBack->installEventFilter(this);
+    // What shows is drawn at once (a jump shows complete); the tiles drawn ahead of it wait
+    // for a paint with time to spare, so a jump's frame does not also draw those.
+    m_renderer->setBudget(kSpareTileBudgetMs, ScriptRenderer::Budgeted::Spares);
     connect(m_clock, &FrameClock::frame, this, &ScriptSurface::onFrame);
     // Text and colour changes (editing, marking) show without waiting for a frame.
     connect(rtDoc, &QTextEdit::textChanged, this, &ScriptSurface::updateWhole);

@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <QWindow>
 
 #include <cmath>
@@ -57,6 +58,15 @@ FrmOutput::FrmOutput(const OutputSource &source)
     setCursor(Qt::BlankCursor);
     setFocusPolicy(Qt::StrongFocus);
     connect(m_clock, &FrameClock::frame, this, &FrmOutput::clockFrame);
+    // Opened while the prompter runs, the output's first paint would draw every tile of
+    // its screen at once and hold up the operator's frames: its text comes in over the
+    // first few frames instead, a few tiles in each.
+    m_renderer->setBudget(kTileBudgetMs, ScriptRenderer::Budgeted::All);
+}
+
+void FrmOutput::setTileClock(std::function<double()> nowMs)
+{
+    m_renderer->setBudget(kTileBudgetMs, ScriptRenderer::Budgeted::All, std::move(nowMs));
 }
 
 FrmOutput::~FrmOutput() = default;
@@ -122,14 +132,15 @@ int FrmOutput::frame(double operatorTop)
     if (!isVisible())
         return 0;
     const State state = currentState(operatorTop);
-    if (!m_stale && m_hasContent && state == m_shownState)
+    if (!m_stale && !m_incomplete && m_hasContent && state == m_shownState)
         return m_placement.topPx;
     const Placement placement = place(state);
     State onlyMoved = m_shownState;
     onlyMoved.top = state.top;
     const int dy = placement.topPx - m_shownTopPx;
-    const bool scrolls = !m_stale && m_hasContent && onlyMoved == state && state.devicePixelRatio == 1
-        && placement.layout == m_drawn && std::abs(dy) < height() / 2;
+    // Pixels still waiting for their tiles are not moved: the whole is painted again.
+    const bool scrolls = !m_stale && !m_incomplete && m_hasContent && onlyMoved == state
+        && state.devicePixelRatio == 1 && placement.layout == m_drawn && std::abs(dy) < height() / 2;
     m_shownState = state;
     m_placement = placement;
     m_placed = true;
@@ -268,6 +279,16 @@ void FrmOutput::paintEvent(QPaintEvent *event)
     if (placement.layout != nullptr) {
         m_renderer->setDocument(placement.layout == state.document ? nullptr : placement.layout);
         m_renderer->paint(painter, area, box, geometry.scale * ratio, m_look.mirror);
+    }
+    // Tiles left for later: the next whole paint shows them; with no frames coming (the
+    // prompter stopped), one is asked for here. A tile drawn by a part's paint may lie
+    // outside the part, so only a whole paint tells. The paint that completed the text may
+    // have been a grab's, not the window's: the window is painted whole once more.
+    if (whole) {
+        const bool wasIncomplete = m_incomplete;
+        m_incomplete = placement.layout != nullptr && !m_renderer->complete();
+        if ((m_incomplete && !m_clock->isActive()) || (wasIncomplete && !m_incomplete))
+            QTimer::singleShot(0, this, qOverload<>(&QWidget::update));
     }
     if (m_look.readingLine) {
         QColor band = state.line;

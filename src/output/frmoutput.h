@@ -56,6 +56,14 @@ public:
     // The layout drawn last: the operator's own document or the output's re-wrapped copy.
     const QTextDocument *drawnDocument() const { return m_drawn; }
     const ScriptRenderer &renderer() const { return *m_renderer; }
+    // Whether the last paint showed all the text (its first paints show it in parts).
+    bool complete() const { return !m_incomplete; }
+
+    // New tiles a paint draws, in ms: about half a frame at 60 Hz, so the operator's
+    // frames keep their pace while an output opens.
+    static constexpr double kTileBudgetMs = 6;
+    // The clock that budget is measured on (ms), for tests.
+    void setTileClock(std::function<double()> nowMs);
 
 signals:
     // The window system or the user closed the window (not hide()).
@@ -108,6 +116,7 @@ private:
     int m_shownTopPx = 0;
     bool m_hasContent = false;
     bool m_stale = true;
+    bool m_incomplete = false; // the last whole paint left tiles for later
     Shown m_shown;
     std::function<void(QKeyEvent *)> m_keyHandler;
 

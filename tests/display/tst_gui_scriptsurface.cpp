@@ -92,6 +92,7 @@ private slots:
     void paintsTheBoxOwnDocument();
     void followsEditsAndColours();
     void jumpShowsAtOnce();
+    void farJumpShowsCompleteAndDrawsAheadLater();
     void stepGlidesFromTheTopBeforeIt();
     void slowGlideIsPlacedBetweenPixels();
     void movingReusesTiles();
@@ -142,6 +143,37 @@ void TestScriptSurface::jumpShowsAtOnce()
     const QImage jumped = p.shot();
     QVERIFY(shiftedUpBy(jumped, start, 100));
     QCOMPARE(p.surface->shownTop(), -1500.0f);
+}
+
+// A jump to where no tile is drawn yet shows complete in its own frame, drawing only the
+// tiles that show; those drawn ahead of it come with later paints, within their budget.
+void TestScriptSurface::farJumpShowsCompleteAndDrawsAheadLater()
+{
+    Prompter unbudgeted;
+    unbudgeted.surface->renderer()->setBudget(0, ScriptRenderer::Budgeted::Spares);
+    unbudgeted.rtDoc->SetTop(-15.0f * 900);
+    unbudgeted.surface->refresh();
+    const QImage expected = unbudgeted.shot();
+
+    Prompter p; // 1388 rows of text: tiles 0 to 5
+    ScriptRenderer *renderer = p.surface->renderer();
+    // On the budget's clock each tile takes `tileMs`.
+    double tileMs = 0;
+    renderer->setBudget(ScriptSurface::kSpareTileBudgetMs, ScriptRenderer::Budgeted::Spares,
+                        [renderer, &tileMs] { return renderer->tilesDrawn() * tileMs; });
+    p.shot(); // tiles 0 and 1, and 2 drawn ahead
+    QCOMPARE(renderer->cachedTiles(), 3);
+    tileMs = 4; // one tile drawn ahead per paint
+    const int before = renderer->tilesDrawn();
+    p.rtDoc->SetTop(-15.0f * 900); // rows 900 to 1200: tiles 3 and 4 show
+    p.surface->refresh();
+    QCOMPARE(p.shot(), expected);
+    QCOMPARE(renderer->tilesDrawn() - before, 2);
+    p.shot();
+    QCOMPARE(renderer->tilesDrawn() - before, 3); // tile 5 ahead (tile 2 was kept)
+    QCOMPARE(renderer->cachedTiles(), 4);
+    QCOMPARE(p.shot(), expected);
+    QCOMPARE(renderer->tilesDrawn() - before, 3);
 }
 
 void TestScriptSurface::stepGlidesFromTheTopBeforeIt()

@@ -1,6 +1,7 @@
 #include "../mainwindow/windowtesting.h"
 #include "commands/commandtable.h"
 #include "display/frameclock.h"
+#include "display/scriptrenderer.h"
 #include "display/scriptsurface.h"
 #include "mainwindow/frmmain.h"
 #include "output/frmoutput.h"
@@ -26,6 +27,7 @@
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
 
+#include <functional>
 #include <optional>
 
 using namespace tellora;
@@ -105,6 +107,26 @@ int clearlyDifferentPixels(const QImage &a, const QImage &b)
     return count;
 }
 
+// Calls `seen` as each paint of `widget` begins.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget *widget, std::function<void()> seen) : m_seen(std::move(seen))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_seen();
+        return false;
+    }
+
+private:
+    std::function<void()> m_seen;
+};
+
 } // namespace
 
 class TestGuiOutput : public QObject {
@@ -123,6 +145,8 @@ private slots:
     void inStepWhileRunning_data();
     void inStepWhileRunning();
     void ownLayoutOnlyWhenTheWrapDiffers();
+    void opensWithinItsTileBudget_data();
+    void opensWithinItsTileBudget();
     void movedFramesShowWhatAFullPaintShows_data();
     void movedFramesShowWhatAFullPaintShows();
     void keysActAsInTheMainWindow();
@@ -136,6 +160,7 @@ private:
     FrmOutput *outputWindow() { return output().window(); }
     QString confPath() const { return m_config.filePath(QStringLiteral("Tellora/Tellora.conf")); }
     void paintOutput();
+    QImage grabOutput();
 
     QTemporaryDir m_config;
     ManualClock m_clock;
@@ -166,6 +191,15 @@ void TestGuiOutput::paintOutput()
 {
     outputWindow()->frame();
     outputWindow()->repaint();
+}
+
+// The output as a whole paint shows it once its text is all drawn (a paint draws a few tiles).
+QImage TestGuiOutput::grabOutput()
+{
+    QImage image = outputWindow()->grab().toImage();
+    for (int paints = 1; !outputWindow()->complete() && paints < 100; ++paints)
+        image = outputWindow()->grab().toImage();
+    return image;
 }
 
 void TestGuiOutput::opensFullScreenOnTheOtherScreen()
@@ -259,11 +293,11 @@ void TestGuiOutput::mirror()
     settings.leftMarginPercent = 15; // not symmetric, so a flip shows
     output().setSettings(settings);
     QVERIFY(output().open().isEmpty());
-    const QImage plain = outputWindow()->grab().toImage();
+    const QImage plain = grabOutput();
 
     settings.mirror = MirrorMode(int(horizontal) + 2 * int(vertical));
     output().setSettings(settings);
-    const QImage mirrored = outputWindow()->grab().toImage();
+    const QImage mirrored = grabOutput();
     QVERIFY(clearlyDifferentPixels(mirrored, plain) > 20000);
     // The same images of the text, flipped: pixel for pixel.
     QCOMPARE(mirrored, plain.mirrored(horizontal, vertical));
@@ -425,6 +459,64 @@ void TestGuiOutput::movedFramesShowWhatAFullPaintShows()
     surface->frameClock()->setActive(false);
     outputWindow()->frameClock()->setActive(false);
     QCoreApplication::processEvents();
+    const QImage shown = outputWindow()->screen()->grabWindow(outputWindow()->winId()).toImage();
+    const QImage full = outputWindow()->grab().toImage();
+    QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), full.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestGuiOutput::opensWithinItsTileBudget_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::newRow("while the prompter runs") << true;
+    QTest::newRow("stopped") << false;
+}
+
+// Opened, the output draws its text over its first paints, never more new tiles in one
+// than its time budget holds, and is complete after a few frames; its pixels then are
+// what a full paint gives (no rows left blank, none moved while they waited for a tile).
+void TestGuiOutput::opensWithinItsTileBudget()
+{
+    QFETCH(bool, running);
+    requireControl<RichTextBox>(*m_window, "rtDoc")->SetText(longScript(300));
+    m_window->ArrangeControls();
+    m_window->Scroll(1, 1000, false); // text over all the output's height
+    requireControl<Slider>(*m_window, "sldSpeed")->SetValue(16);
+    // On the budget's clock each tile takes 2.5 ms: two fit in a paint.
+    constexpr double kTileMs = 2.5;
+    const int perPaint = int(FrmOutput::kTileBudgetMs / kTileMs);
+    QCOMPARE(perPaint, 2);
+    outputWindow()->setTileClock([this] { return outputWindow()->renderer().tilesDrawn() * kTileMs; });
+    // The tiles drawn so far at the start of each paint of the output.
+    QList<int> atPaint;
+    PaintWatch watch(outputWindow(), [&] { atPaint << outputWindow()->renderer().tilesDrawn(); });
+    const int before = outputWindow()->renderer().tilesDrawn();
+
+    if (running)
+        m_window->RunCommand(QStringLiteral("Start"));
+    QVERIFY(output().open().isEmpty());
+    ScriptSurface *surface = m_window->surface();
+    int frames = 0;
+    while (!(outputWindow()->complete() && !atPaint.isEmpty()) && frames < 50) {
+        if (running) { // stopped, nothing but the output itself asks for its paints
+            m_clock.ms += 17;
+            emit surface->frameClock()->frame();
+            emit outputWindow()->frameClock()->frame();
+        }
+        QCoreApplication::processEvents();
+        ++frames;
+    }
+    QVERIFY(outputWindow()->complete());
+    // A 1080-row screen shows five or six 256-row tiles: three paints of two.
+    QVERIFY2(frames <= 4, qPrintable(QString::number(frames)));
+    surface->frameClock()->setActive(false);
+    outputWindow()->frameClock()->setActive(false);
+    QCoreApplication::processEvents();
+    atPaint << outputWindow()->renderer().tilesDrawn();
+    QVERIFY(atPaint.constLast() - before >= 5);
+    for (qsizetype i = 1; i < atPaint.size(); ++i)
+        QVERIFY2(
+            atPaint[i] - atPaint[i - 1] <= perPaint,
+            qPrintable(QStringLiteral("paint %1 drew %2 tiles").arg(i).arg(atPaint[i] - atPaint[i - 1])));
     const QImage shown = outputWindow()->screen()->grabWindow(outputWindow()->winId()).toImage();
     const QImage full = outputWindow()->grab().toImage();
     QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), full.convertToFormat(QImage::Format_RGB32));
