@@ -86,7 +86,9 @@ const QImage &ScriptRenderer::tile(int index, const Key &key)
     if (key.mirror != MirrorMode::None)
         image = image.mirrored(flipsHorizontally(key.mirror), flipsVertically(key.mirror));
     ++m_tilesDrawn;
-    m_lastTileMs = nowMs() - startMs;
+    // Tiles differ (a line of large text, an empty stretch) and the first ones drawn cost
+    // more: the costliest of late is what the next one may cost.
+    m_tileMs = std::max(nowMs() - startMs, 0.8 * m_tileMs);
     return m_tiles.emplace(index, std::move(image)).first->second;
 }
 
@@ -147,7 +149,7 @@ void ScriptRenderer::paint(QPainter &painter, const QRect &area, const QRect &bo
     const auto mayDraw = [&](bool shownTile) {
         if (m_budgetMs <= 0 || (shownTile && m_budgeted == Budgeted::Spares) || m_tilesDrawn == drawnBefore)
             return true;
-        return nowMs() - startMs + m_lastTileMs <= m_budgetMs;
+        return nowMs() - startMs + m_tileMs <= m_budgetMs;
     };
     for (int index = first; index <= last; ++index) {
         const QRect where(box.left(), box.top() + index * kTileHeight, box.width(), kTileHeight);

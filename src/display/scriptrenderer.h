@@ -52,7 +52,7 @@ public:
     void invalidate();
 
     // New tiles drawn per paint, within a time budget: a tile is begun only while the paint's
-    // time so far plus the last tile's cost stays within `ms` (the first new tile of a paint
+    // time so far plus what the last tiles cost stays within `ms` (the first new tile of a paint
     // is always drawn, so every paint makes progress). A window shown anew then fills in
     // over a few frames instead of stalling one frame for all its tiles. `Spares`: only the
     // tiles drawn ahead wait (what shows is drawn at once; a jump shows complete); `All`:
@@ -95,7 +95,7 @@ private:
     double m_budgetMs = 0;
     Budgeted m_budgeted = Budgeted::Spares;
     std::function<double()> m_nowMs;
-    double m_lastTileMs = 0; // what drawing the last new tile cost
+    double m_tileMs = 0; // what drawing a new tile may cost, from the last ones
     bool m_complete = true;
 };
 
