@@ -1,6 +1,7 @@
 #include "display/displaymotion.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tellora {
 
@@ -46,5 +47,30 @@ float DisplayMotion::shownTop(double atMs, float engineTop)
 }
 
 bool DisplayMotion::moving(double atMs) const { return m_from != m_to && progress(atMs) < 1; }
+
+namespace {
+// How far an evenly paced picture may stray from the exact place: enough for a step a
+// millisecond or two late, far less than the step of 3 to 4 px it follows.
+constexpr double kEvenSlackPx = 1.5;
+} // namespace
+
+double evenWholePixel(double lastPx, double exactPx, double perFrame, int direction, double enginePx)
+{
+    const double rounded = std::round(exactPx);
+    const double slower = lastPx + direction * std::floor(perFrame);
+    const double faster = lastPx + direction * std::ceil(perFrame);
+    // Half a pixel past the engine is still the engine's place rounded.
+    const auto fits = [&](double px) {
+        return std::abs(px - exactPx) <= kEvenSlackPx && (enginePx - px) * direction >= -0.5;
+    };
+    const bool slowerNearer = std::abs(slower - exactPx) <= std::abs(faster - exactPx);
+    const double nearer = slowerNearer ? slower : faster;
+    const double other = slowerNearer ? faster : slower;
+    if (fits(nearer))
+        return nearer;
+    if (fits(other))
+        return other;
+    return rounded;
+}
 
 } // namespace tellora

@@ -43,4 +43,13 @@ private:
     bool m_hasStep = false;
 };
 
+// The whole device pixel a frame shows of a glide moving `perFrame` pixels a frame in
+// direction `direction` (+1 or -1), given the pixel the last frame showed, the exact place
+// now and the engine's own place. Rounding the exact place alone turns small unevenness of
+// the glide (a step a millisecond late) into a frame of one pixel less next to one of one
+// more, which the eye sees; here every frame moves the pace rounded down or up, whichever
+// lands nearer the exact place, so the picture stays within 1.5 px of it and never passes
+// the engine. Where neither does, the exact place rounded.
+double evenWholePixel(double lastPx, double exactPx, double perFrame, int direction, double enginePx);
+
 } // namespace tellora

@@ -120,13 +120,36 @@ double ScriptSurface::placedDevicePixel(float top) const
     return std::round(double(top) * scale * kSubPixels) / kSubPixels;
 }
 
+double ScriptSurface::framePixel(float top)
+{
+    double px = placedDevicePixel(top);
+    const double scale = devicePixelRatioF() / kTwipsPerPixel;
+    const double perFrame = std::abs(m_motion.twipsPerMs()) * m_clock->periodMs() * scale;
+    // A glide on whole pixels goes on from the last frame's pixel at an even pace.
+    if (m_framePx && m_motion.moving(m_frameAt) && perFrame >= 1 && px == std::floor(px)
+        && m_framePx->px == std::floor(m_framePx->px)) {
+        px = evenWholePixel(m_framePx->px, double(top) * scale, perFrame, m_motion.twipsPerMs() > 0 ? 1 : -1,
+                            double(m_rtDoc->Top()) * scale);
+    }
+    m_framePx = FramePixel {m_frameAt, top, px};
+    return px;
+}
+
+double ScriptSurface::shownPixel(float top) const
+{
+    // A paint for the current frame shows what the frame placed; any other the place itself.
+    if (m_framePx && m_framePx->at == m_frameAt && m_framePx->top == top)
+        return m_framePx->px;
+    return placedDevicePixel(top);
+}
+
 void ScriptSurface::onFrame()
 {
     // The frame's place on the clock's even grid, however late the wake-up came.
     m_frameAt = now() - (m_clock->nowMs() - m_clock->frameTimeMs());
     emit frameDue();
     m_shownTop = m_motion.shownTop(m_frameAt, m_rtDoc->Top());
-    const double px = placedDevicePixel(m_shownTop);
+    const double px = framePixel(m_shownTop);
     // Compositor frames come only after a frame was committed: every one is painted.
     if (px != m_paintedPx) {
         if (!scrollTo(px))
@@ -194,7 +217,7 @@ void ScriptSurface::paintEvent(QPaintEvent *event)
     const bool whole = m_wholeDue || (visibleRegion() - event->region()).isEmpty();
     if (whole) {
         m_shownTop = m_motion.shownTop(m_frameAt, m_rtDoc->Top());
-        m_paintedPx = placedDevicePixel(m_shownTop);
+        m_paintedPx = shownPixel(m_shownTop);
         m_shownLook = currentLook();
         m_wholeDue = false;
     }

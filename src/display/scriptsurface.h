@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -121,6 +122,8 @@ private:
     void onFrame();
     int shownDevicePixel(float top) const;
     double placedDevicePixel(float top) const;
+    double framePixel(float top);
+    double shownPixel(float top) const;
     void paintBand(QPainter &painter, const QRect &area, const QRect &dirty);
     void updateClock();
 
@@ -135,6 +138,12 @@ private:
     double m_frameAt = 0;
     float m_shownTop = 0;
     double m_paintedPx = 0; // device pixels, to 1/kSubPixels while gliding
+    struct FramePixel {
+        double at; // the frame's time
+        float top; // the place it showed, twips
+        double px; // and where it put it, device pixels
+    };
+    std::optional<FramePixel> m_framePx; // the last frame's
     // What the widget's pixels show: the look of the last whole paint, and whether one is
     // due (nothing shown yet, the place moved without a scroll, or something else changed).
     Look m_shownLook;

@@ -5,6 +5,9 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cmath>
+#include <set>
+
 using namespace tellora;
 
 class TestDisplayMotion : public QObject {
@@ -15,6 +18,8 @@ private slots:
     void glide();
     void steadyRunIsEvenAndBehindTheEngine();
     void jumpShowsAtOnce();
+    void wholePixelsKeepAnEvenPace_data();
+    void wholePixelsKeepAnEvenPace();
     void statsLine_data();
     void statsLine();
     void statsIgnoreTheLocale();
@@ -88,6 +93,59 @@ void TestDisplayMotion::jumpShowsAtOnce()
     QCOMPARE(motion.shownTop(50, -3053), -3026.5f);
     // Reset to the top while stopped.
     QCOMPARE(motion.shownTop(51, 0), 0.0f);
+}
+
+void TestDisplayMotion::wholePixelsKeepAnEvenPace_data()
+{
+    QTest::addColumn<double>("pace"); // device pixels a frame, the sign the direction
+    QTest::addColumn<double>("wobble"); // how far the exact place strays, pixels
+    QTest::addColumn<int>("lateEvery"); // a frame in so many whose glide waits (a late step)
+    // Speed 16 at 60 Hz: 2.94 px a frame; rounding alone gives moves of 2, 3 and 4.
+    QTest::newRow("speed 16 down, uneven steps") << -2.94 << 0.25 << 7;
+    QTest::newRow("speed 16 up, uneven steps") << 2.94 << 0.25 << 7;
+    QTest::newRow("even glide") << -2.94 << 0.0 << 0;
+    QTest::newRow("whole pace") << -3.0 << 0.25 << 11;
+    QTest::newRow("just over a pixel") << -1.3 << 0.25 << 9;
+    QTest::newRow("fast") << 7.6 << 0.25 << 5;
+}
+
+// Moves of the pace rounded down or up only, within 1.5 px of the exact place, never past
+// the engine (one step of 20 ms ahead of the exact place), never standing still.
+void TestDisplayMotion::wholePixelsKeepAnEvenPace()
+{
+    QFETCH(double, pace);
+    QFETCH(double, wobble);
+    QFETCH(int, lateEvery);
+    const int direction = pace > 0 ? 1 : -1;
+    const double perFrame = std::abs(pace);
+    const double stepPx = perFrame * 20 / (1000.0 / 60);
+    quint32 seed = 12345;
+    const auto unit = [&seed] { // -1..1, the same every run
+        seed = seed * 1664525u + 1013904223u;
+        return double(seed >> 8) / double(1u << 23) - 1;
+    };
+    double last = 0, exact = 0;
+    std::set<double> moves, roundedMoves;
+    double lastRounded = 0;
+    for (int frame = 1; frame <= 600; ++frame) {
+        const bool late = lateEvery > 0 && frame % lateEvery == 0;
+        exact = frame * pace + wobble * unit() - (late ? direction * 0.4 : 0);
+        const double engine = exact + direction * stepPx;
+        const double shown = evenWholePixel(last, exact, perFrame, direction, engine);
+        QCOMPARE(shown, std::floor(shown));
+        QVERIFY2(std::abs(shown - exact) <= 1.5, qPrintable(QStringLiteral("frame %1").arg(frame)));
+        QVERIFY((engine - shown) * direction >= -0.5);
+        moves.insert(std::abs(shown - last));
+        roundedMoves.insert(std::abs(std::round(exact) - lastRounded));
+        last = shown;
+        lastRounded = std::round(exact);
+    }
+    const std::set<double> even {std::floor(perFrame), std::ceil(perFrame)};
+    for (double move : moves)
+        QVERIFY2(even.count(move) == 1, qPrintable(QStringLiteral("a move of %1 px").arg(move)));
+    // The fixture is uneven enough that rounding alone shows it (where it wobbles at all).
+    if (wobble > 0 && std::floor(perFrame) != std::ceil(perFrame))
+        QVERIFY(roundedMoves.size() > even.size());
 }
 
 void TestDisplayMotion::statsLine_data()
