@@ -23,6 +23,7 @@ done_10MB                    bench_editor     BM_Done_Tellora/min_time:3.000    
 open_script_shown_10MB       bench_mainwindow BM_OpenScriptInShownWindow/10485760/0/iterations:3    BM_BareQt_OpenScriptInShownEdit/10485760/0/iterations:3
 surface_vs_pixel_copy_16pt   bench_display    surfaceFrame/16pt                                      pixelCopyScroll/16pt
 surface_vs_pixel_copy_97pt   bench_display    surfaceFrame/97pt                                      pixelCopyScroll/97pt
+between_vs_whole_pixels_speed1 bench_display    surfaceGlide/speed1_between_pixels                     surfaceGlide/speed1_whole_pixels
 mirrored_vs_plain_16pt       bench_display    surfaceFrame/16pt_mirrored_both                        surfaceFrame/16pt
 mirrored_vs_plain_97pt       bench_display    surfaceFrame/97pt_mirrored_horizontal                  surfaceFrame/97pt
 enter_marking_first_1MB      bench_mainwindow BM_EnterMarking_FirstTime/iterations:5                 BM_BareQt_CloneIntoSecondEditor/iterations:5

@@ -62,7 +62,7 @@ void ScriptRenderer::watch(const QTextDocument *document)
     connect(document, &QObject::destroyed, this, &ScriptRenderer::invalidate);
 }
 
-const QImage &ScriptRenderer::tile(int index, const Key &key)
+const ScriptRenderer::Tile &ScriptRenderer::tile(int index, const Key &key)
 {
     auto found = m_tiles.find(index);
     if (found != m_tiles.end())
@@ -83,22 +83,56 @@ const QImage &ScriptRenderer::tile(int index, const Key &key)
         painter.setClipRect(context.clip);
         key.document->documentLayout()->draw(&painter, context);
     }
+    Tile drawn;
+    drawn.rows.resize(kTileHeight);
+    const QRgb base = image.pixel(0, 0) | 0xff000000u;
+    for (int y = 0; y < kTileHeight; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        int left = 0, right = key.width;
+        while (left < right && (row[left] | 0xff000000u) == base)
+            ++left;
+        while (right > left && (row[right - 1] | 0xff000000u) == base)
+            --right;
+        drawn.rows[y] = Ink {qint16(left), qint16(right)};
+    }
     if (key.mirror != MirrorMode::None)
         image = image.mirrored(flipsHorizontally(key.mirror), flipsVertically(key.mirror));
+    drawn.image = std::move(image);
     ++m_tilesDrawn;
     // Tiles differ (a line of large text, an empty stretch) and the first ones drawn cost
     // more: the costliest of late is what the next one may cost.
     m_tileMs = std::max(nowMs() - startMs, 0.8 * m_tileMs);
-    return m_tiles.emplace(index, std::move(image)).first->second;
+    return m_tiles.emplace(index, std::move(drawn)).first->second;
 }
 
 void ScriptRenderer::paint(QPainter &painter, const QRect &area, const QRect &box, qreal scale,
                            MirrorMode mirror, const QRect &dirty)
 {
+    paintTiles(painter, area, box, scale, mirror, dirty, 1);
+}
+
+void ScriptRenderer::paintBetween(QPainter &painter, const QRect &area, const QRect &box, qreal scale,
+                                  MirrorMode mirror, qreal fraction, const QRect &dirty)
+{
+    if (fraction <= 0)
+        return;
+    const qreal opacity = painter.opacity();
+    painter.setOpacity(opacity * fraction);
+    paintTiles(painter, area, box.translated(0, 1), scale, mirror, dirty, fraction);
+    painter.setOpacity(opacity);
+}
+
+// fraction 1: the box's image; below 1: `box` is one pixel below a box painted already, and
+// only what differs from that paint is drawn (at the painter's opacity).
+void ScriptRenderer::paintTiles(QPainter &painter, const QRect &area, const QRect &box, qreal scale,
+                                MirrorMode mirror, const QRect &dirty, qreal fraction)
+{
+    const bool between = fraction < 1;
     // A document given and since deleted paints nothing rather than the box's.
     const QTextDocument *document = m_ownDocument ? m_document.data() : m_box.document();
     watch(document);
-    m_complete = true;
+    if (!between)
+        m_complete = true;
     const QRect shown = box.intersected(QRect(QPoint(0, 0), area.size()));
     if (!document || shown.isEmpty() || scale <= 0)
         return;
@@ -131,14 +165,18 @@ void ScriptRenderer::paint(QPainter &painter, const QRect &area, const QRect &bo
     const QRect drawn = dirty.isNull()
         ? shown
         : shown.intersected(place(dirty.translated(-area.topLeft())).translated(-area.topLeft()));
+    // Between pixels, the rows below the text are the background in both images but the
+    // last, which lies below the box painted first.
     const QRect below = drawn.intersected(
-        QRect(box.left(), box.top() + tileCount * kTileHeight, box.width(), box.height()));
+        between ? QRect(box.left(), box.bottom(), box.width(), 1)
+                : QRect(box.left(), box.top() + tileCount * kTileHeight, box.width(), box.height()));
     if (!below.isEmpty())
         painter.fillRect(place(below), palette.color(QPalette::Base));
     const int first = std::max(0, (shown.top() - box.top()) / kTileHeight);
     const int last = std::min(tileCount - 1, (shown.bottom() - box.top()) / kTileHeight);
     // Tiles far from the shown ones go; the next ones on either side are drawn ahead.
-    for (auto it = m_tiles.begin(); it != m_tiles.end();) {
+    // (Between pixels the box is a pixel off the shown one: that paint decides.)
+    for (auto it = m_tiles.begin(); !between && it != m_tiles.end();) {
         if (it->first < first - kSpareTiles || it->first > last + kSpareTiles)
             it = m_tiles.erase(it);
         else
@@ -156,19 +194,69 @@ void ScriptRenderer::paint(QPainter &painter, const QRect &area, const QRect &bo
         const QRect visible = where.intersected(drawn);
         if (visible.isEmpty())
             continue;
-        const QRect target = place(visible);
-        if (!hasTile(index) && !mayDraw(true)) {
-            painter.fillRect(target, palette.color(QPalette::Base));
+        if (!between && !hasTile(index) && !mayDraw(true)) {
+            painter.fillRect(place(visible), palette.color(QPalette::Base));
             m_complete = false;
             continue;
         }
-        const QImage &image = tile(index, key);
-        // The part of the tile that shows, in the tile's own (possibly flipped) pixels.
-        const QRect r = visible.translated(-where.topLeft());
-        const QRect local(flipX ? where.width() - r.x() - r.width() : r.x(),
-                          flipY ? kTileHeight - r.y() - r.height() : r.y(), r.width(), r.height());
-        painter.drawImage(target.topLeft(), image, local);
+        const Tile &drawnTile = tile(index, key);
+        // A part of the tile (relative to the area, before the flip) from the tile's own
+        // (possibly flipped) pixels.
+        const auto copy = [&](const QRect &part) {
+            const QRect r = part.translated(-where.topLeft());
+            const QRect local(flipX ? where.width() - r.x() - r.width() : r.x(),
+                              flipY ? kTileHeight - r.y() - r.height() : r.y(), r.width(), r.height());
+            painter.drawImage(place(part).topLeft(), drawnTile.image, local);
+        };
+        if (!between) {
+            copy(visible);
+            continue;
+        }
+        // Row y of this image lies over row y + 1 of the one painted first: the two differ
+        // where either has ink. Runs of such rows are blended, as wide as their ink.
+        const auto next = m_tiles.find(index + 1);
+        const auto inkAt = [&](int y) {
+            if (y < kTileHeight)
+                return drawnTile.rows[y];
+            if (next == m_tiles.end())
+                return index + 1 < tileCount ? Ink {0, qint16(box.width())} : Ink {};
+            return next->second.rows[0];
+        };
+        const int top = visible.top() - where.top(), bottom = visible.bottom() - where.top();
+        int runTop = -1, runLeft = 0, runRight = 0;
+        const auto blendRun = [&](int runBottom) {
+            const QRect run(where.left() + runLeft, where.top() + runTop, runRight - runLeft,
+                            runBottom - runTop);
+            const QRect part = run.intersected(visible);
+            if (!part.isEmpty())
+                copy(part);
+            runTop = -1;
+        };
+        for (int y = top; y <= bottom; ++y) {
+            const Ink here = inkAt(y), under = inkAt(y + 1);
+            const bool hereInk = here.left < here.right, underInk = under.left < under.right;
+            if (!hereInk && !underInk) {
+                if (runTop >= 0)
+                    blendRun(y);
+                continue;
+            }
+            const int left = std::min(hereInk ? here.left : under.left, underInk ? under.left : here.left);
+            const int right
+                = std::max(hereInk ? here.right : under.right, underInk ? under.right : here.right);
+            if (runTop < 0) {
+                runTop = y;
+                runLeft = left;
+                runRight = right;
+            } else {
+                runLeft = std::min(runLeft, left);
+                runRight = std::max(runRight, right);
+            }
+        }
+        if (runTop >= 0)
+            blendRun(bottom + 1);
     }
+    if (between)
+        return; // the tiles ahead were seen to by the paint of the box itself
     for (int index : {first - kSpareTiles, last + kSpareTiles}) {
         if (index >= 0 && index < tileCount && !hasTile(index) && mayDraw(false))
             tile(index, key);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class QPainter;
 class QTextDocument;
@@ -43,6 +44,13 @@ public:
     // frame that scrolled the pixels shown paints the rows that came into view.
     void paint(QPainter &painter, const QRect &area, const QRect &box, qreal scale, MirrorMode mirror,
                const QRect &dirty = QRect());
+
+    // Over a paint() of `box`, the box's image one device pixel lower blended in at
+    // `fraction` (0 to 1): what a linear filter gives between the two pixels, so slow speeds
+    // move a little every frame. Only the rows where the two images differ are blended, and
+    // of them only the columns with ink: where neither shows ink both are the background.
+    void paintBetween(QPainter &painter, const QRect &area, const QRect &box, qreal scale, MirrorMode mirror,
+                      qreal fraction, const QRect &dirty = QRect());
 
     // Paints `document` (laid out by its owner) instead of the box's own, in the box's
     // colours; null: the box's document again. A talent output with its own wrap uses it.
@@ -80,7 +88,19 @@ private:
         const QTextDocument *document = nullptr;
         bool operator==(const Key &) const = default;
     };
-    const QImage &tile(int index, const Key &key);
+    // Columns [left, right) of a row of a tile, before any flip, that differ from the
+    // background; left >= right: none.
+    struct Ink {
+        qint16 left = 0;
+        qint16 right = 0;
+    };
+    struct Tile {
+        QImage image; // as flipped
+        std::vector<Ink> rows; // kTileHeight rows, before any flip
+    };
+    void paintTiles(QPainter &painter, const QRect &area, const QRect &box, qreal scale, MirrorMode mirror,
+                    const QRect &dirty, qreal fraction);
+    const Tile &tile(int index, const Key &key);
     bool hasTile(int index) const { return m_tiles.count(index) != 0; }
     double nowMs() const;
     void watch(const QTextDocument *document);
@@ -90,7 +110,7 @@ private:
     bool m_ownDocument = false;
     QPointer<const QTextDocument> m_watched;
     Key m_key;
-    std::map<int, QImage> m_tiles;
+    std::map<int, Tile> m_tiles;
     int m_tilesDrawn = 0;
     double m_budgetMs = 0;
     Budgeted m_budgeted = Budgeted::Spares;

@@ -247,11 +247,7 @@ void ScriptSurface::paintPart(QPainter &painter, const QRect &area, const QRect 
         m_renderer->paint(painter, area, box, dpr, m_mirror, dirty);
         // Between two pixels: the next pixel's image blended over in proportion, what a
         // linear filter gives, so slow speeds move a little every frame.
-        if (const double part = m_paintedPx - whole; part > 0) {
-            painter.setOpacity(part);
-            m_renderer->paint(painter, area, box.translated(0, 1), dpr, m_mirror, dirty);
-            painter.setOpacity(1);
-        }
+        m_renderer->paintBetween(painter, area, box, dpr, m_mirror, m_paintedPx - whole, dirty);
     }
     paintBand(painter, area, dirty);
 }

@@ -5,6 +5,7 @@
 #include "platform/richtextbox.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QTextBlock>
@@ -95,6 +96,8 @@ private slots:
     void farJumpShowsCompleteAndDrawsAheadLater();
     void stepGlidesFromTheTopBeforeIt();
     void slowGlideIsPlacedBetweenPixels();
+    void betweenPixelsBlendsOnlyWhatDiffers_data();
+    void betweenPixelsBlendsOnlyWhatDiffers();
     void movingReusesTiles();
     void mirroredIsTheFlippedImage_data();
     void mirroredIsTheFlippedImage();
@@ -229,6 +232,59 @@ void TestScriptSurface::slowGlideIsPlacedBetweenPixels()
     p.ms = 30;
     p.surface->refresh();
     QCOMPARE(p.shot(), onePixel);
+}
+
+void TestScriptSurface::betweenPixelsBlendsOnlyWhatDiffers_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("mirror");
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<QRect>("dirty");
+    QTest::newRow("at the top") << 0 << int(MirrorMode::None) << 0.5 << QRect();
+    QTest::newRow("a tile's last row over the next one's first")
+        << -255 << int(MirrorMode::None) << 0.25 << QRect();
+    QTest::newRow("across a tile, flipped both ways") << -300 << int(MirrorMode::Both) << 0.75 << QRect();
+    QTest::newRow("upside down, near the end") << -1200 << int(MirrorMode::Vertical) << 0.5 << QRect();
+    QTest::newRow("only a part") << -200 << int(MirrorMode::Horizontal) << 0.5 << QRect(0, 40, 400, 90);
+}
+
+// A frame between two pixels blends the image a pixel lower only where the two differ: it
+// shows what blending all of it shows (within the rounding of a blend of equal pixels).
+void TestScriptSurface::betweenPixelsBlendsOnlyWhatDiffers()
+{
+    QFETCH(int, top);
+    QFETCH(int, mirror);
+    QFETCH(double, fraction);
+    QFETCH(QRect, dirty);
+    Prompter p;
+    ScriptRenderer renderer(*p.rtDoc);
+    const QRect area(0, 0, 400, 300);
+    const QRect box(0, top, 400, 6667);
+    const auto frame = [&](bool whole) {
+        QImage image(area.size(), QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QPainter painter(&image);
+        renderer.paint(painter, area, box, 1, MirrorMode(mirror), dirty);
+        if (whole) {
+            painter.setOpacity(fraction);
+            renderer.paint(painter, area, box.translated(0, 1), 1, MirrorMode(mirror), dirty);
+        } else {
+            renderer.paintBetween(painter, area, box, 1, MirrorMode(mirror), fraction, dirty);
+        }
+        return image;
+    };
+    const QImage expected = frame(true), blended = frame(false);
+    int worst = 0, inked = 0;
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
+            const QRgb a = expected.pixel(x, y), b = blended.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+            inked += qGray(a) < 200;
+        }
+    }
+    QVERIFY(inked > 200);
+    QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
 }
 
 void TestScriptSurface::movingReusesTiles()
