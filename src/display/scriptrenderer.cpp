@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QRegion>
 #include <QTextDocument>
 
 #include <cmath>
@@ -85,7 +86,7 @@ const ScriptRenderer::Tile &ScriptRenderer::tile(int index, const Key &key)
     }
     Tile drawn;
     drawn.rows.resize(kTileHeight);
-    const QRgb base = image.pixel(0, 0) | 0xff000000u;
+    const QRgb base = key.base | 0xff000000u;
     for (int y = 0; y < kTileHeight; ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         int left = 0, right = key.width;
@@ -103,6 +104,65 @@ const ScriptRenderer::Tile &ScriptRenderer::tile(int index, const Key &key)
     // more: the costliest of late is what the next one may cost.
     m_tileMs = std::max(nowMs() - startMs, 0.8 * m_tileMs);
     return m_tiles.emplace(index, std::move(drawn)).first->second;
+}
+
+QRegion ScriptRenderer::rowsWithInk(const QRect &area, const QRect &box, qreal scale, MirrorMode mirror,
+                                    bool between) const
+{
+    const QTextDocument *document = m_ownDocument ? m_document.data() : m_box.document();
+    if (!document || scale <= 0 || m_key.document != document || m_key.scale != scale
+        || m_key.width != box.width() || m_key.mirror != mirror)
+        return QRegion(area); // nothing known of the tiles such a paint would draw
+    const int tileCount
+        = int(std::ceil(document->documentLayout()->documentSize().height() * scale / kTileHeight));
+    // The columns of a row of the document's image (box coordinates) that are not background.
+    const auto ink = [&](int row) {
+        if (row < 0 || row >= tileCount * kTileHeight)
+            return Ink {}; // below the text: the background
+        const auto found = m_tiles.find(row / kTileHeight);
+        if (found == m_tiles.end())
+            return Ink {0, qint16(box.width())};
+        return found->second.rows[row % kTileHeight];
+    };
+    const int boxBottom = box.bottom() + (between ? 1 : 0);
+    QRegion rows;
+    int runTop = -1, runLeft = 0, runRight = 0; // area coordinates before the flip
+    const auto endRun = [&](int y) {
+        const int top = flipsVertically(mirror) ? area.height() - y : runTop;
+        const int left = flipsHorizontally(mirror) ? area.width() - runRight : runLeft;
+        rows += QRect(area.x() + left, area.y() + top, runRight - runLeft, y - runTop);
+        runTop = -1;
+    };
+    for (int y = 0; y < area.height(); ++y) { // before the flip
+        int left = 0, right = 0;
+        if (y < box.top() || y > boxBottom) {
+            right = area.width(); // outside the box
+        } else {
+            const int row = y - box.top();
+            for (const Ink span : {ink(row), between ? ink(row - 1) : Ink {}}) {
+                if (span.left >= span.right)
+                    continue;
+                left = right > left ? std::min(left, box.left() + span.left) : box.left() + span.left;
+                right = std::max(right, box.left() + span.right);
+            }
+        }
+        if (left >= right) {
+            if (runTop >= 0)
+                endRun(y);
+            continue;
+        }
+        if (runTop < 0) {
+            runTop = y;
+            runLeft = left;
+            runRight = right;
+        } else {
+            runLeft = std::min(runLeft, left);
+            runRight = std::max(runRight, right);
+        }
+    }
+    if (runTop >= 0)
+        endRun(area.height());
+    return rows;
 }
 
 void ScriptRenderer::paint(QPainter &painter, const QRect &area, const QRect &box, qreal scale,
@@ -222,7 +282,10 @@ void ScriptRenderer::paintTiles(QPainter &painter, const QRect &area, const QRec
                 return index + 1 < tileCount ? Ink {0, qint16(box.width())} : Ink {};
             return next->second.rows[0];
         };
-        const int top = visible.top() - where.top(), bottom = visible.bottom() - where.top();
+        // Runs are found over the whole tile, whatever part is painted: a pixel blended by a
+        // paint of a part then comes out as in a whole paint (the blend's rounding depends on
+        // where a span starts).
+        const int top = 0, bottom = kTileHeight - 1;
         int runTop = -1, runLeft = 0, runRight = 0;
         const auto blendRun = [&](int runBottom) {
             const QRect run(where.left() + runLeft, where.top() + runTop, runRight - runLeft,

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QPainter;
+class QRegion;
 class QTextDocument;
 
 namespace tellora {
@@ -51,6 +52,14 @@ public:
     // of them only the columns with ink: where neither shows ink both are the background.
     void paintBetween(QPainter &painter, const QRect &area, const QRect &box, qreal scale, MirrorMode mirror,
                       qreal fraction, const QRect &dirty = QRect());
+
+    // The rows of `area` (painter coordinates, as flipped) where paint() of `box`, followed
+    // when `between` by paintBetween(), may show anything but the box's background: rows
+    // with ink, rows of tiles not drawn yet, rows outside the box. Elsewhere two such paints
+    // show the same pixels, so a frame that moves the script between pixels repaints only
+    // these rows of where it was and where it goes.
+    QRegion rowsWithInk(const QRect &area, const QRect &box, qreal scale, MirrorMode mirror,
+                        bool between) const;
 
     // Paints `document` (laid out by its owner) instead of the box's own, in the box's
     // colours; null: the box's document again. A talent output with its own wrap uses it.

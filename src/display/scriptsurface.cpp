@@ -152,7 +152,7 @@ void ScriptSurface::onFrame()
     const double px = framePixel(m_shownTop);
     // Compositor frames come only after a frame was committed: every one is painted.
     if (px != m_paintedPx) {
-        if (!scrollTo(px))
+        if (!scrollTo(px) && !updateInkRows(px))
             updateWhole();
     } else if (m_clock->source() == FrameClock::Source::CompositorFrames) {
         updateWhole();
@@ -196,6 +196,27 @@ bool ScriptSurface::scrollTo(double px)
     return true;
 }
 
+// A move between pixels changes only the rows where the script has ink, where it was or
+// where it goes (elsewhere both frames show the box's background), and the band's.
+bool ScriptSurface::updateInkRows(double px)
+{
+    if (m_wholeDue || devicePixelRatioF() != 1)
+        return false;
+    const Look look = currentLook();
+    if (!look.script || !(look == m_shownLook))
+        return false;
+    const QRect area = rect();
+    const auto rows = [&](double at) {
+        QRect box = look.box;
+        box.moveTop(int(std::floor(at)));
+        return m_renderer->rowsWithInk(area, box, 1, m_mirror, at != std::floor(at));
+    };
+    const QRegion changed = rows(m_paintedPx) | rows(px) | mirroredRect(look.band, area, m_mirror);
+    m_paintedPx = px; // what the rows painted next show; the others show it already
+    update(changed);
+    return true;
+}
+
 void ScriptSurface::updateWhole()
 {
     m_wholeDue = true;
@@ -226,8 +247,12 @@ void ScriptSurface::paintEvent(QPaintEvent *event)
         paintPart(painter, area, area);
     } else {
         ++m_partialPaints;
-        for (const QRect &dirty : event->region())
+        // Each part clipped to its own rectangle: under the clip of the whole region Qt
+        // blends through another path, whose rounding differs from a whole paint's.
+        for (const QRect &dirty : event->region()) {
+            painter.setClipRect(dirty);
             paintPart(painter, area, dirty);
+        }
     }
 }
 

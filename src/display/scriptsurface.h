@@ -117,6 +117,7 @@ private:
     Look currentLook() const;
     QRect bandRect() const;
     bool scrollTo(double px);
+    bool updateInkRows(double px);
     void updateWhole(); // the next paint shows everything at the place as it is then
     void paintPart(QPainter &painter, const QRect &area, const QRect &dirty);
     void onFrame();

@@ -336,14 +336,15 @@ void TestScriptSurface::scrolledFramesShowWhatAFullPaintShows_data()
     QTest::newRow("upside down") << int(MirrorMode::Vertical) << 45 << false;
     QTest::newRow("both") << int(MirrorMode::Both) << 45 << false;
     QTest::newRow("cut short") << int(MirrorMode::None) << 45 << true;
-    // A fifth of a pixel a step: placed between pixels, every frame painted whole.
+    // A fifth of a pixel a step: placed between pixels, the rows with ink painted.
     QTest::newRow("gliding") << int(MirrorMode::None) << 3 << false;
     QTest::newRow("gliding, cut short") << int(MirrorMode::None) << 3 << true;
     QTest::newRow("gliding upside down, cut short") << int(MirrorMode::Vertical) << 3 << true;
 }
 
 // Frames that only move the script by whole pixels copy the pixels shown and paint what
-// comes into view and the band's rows; frames between pixels paint it all. Either way
+// comes into view and the band's rows; frames between pixels paint the rows where the
+// script has ink, where it was or where it goes, and the band's. Either way
 // every frame changes the window, which then holds what painting it all would give, also
 // when the window cuts the surface short (its paints then come clipped).
 void TestScriptSurface::scrolledFramesShowWhatAFullPaintShows()
@@ -388,10 +389,9 @@ void TestScriptSurface::scrolledFramesShowWhatAFullPaintShows()
                      qPrintable(QStringLiteral("frame %1 left the window as it was").arg(frame)));
         before = shown;
     }
-    if (stepTwips >= 15) {
-        QVERIFY(p.surface->partialPaints() - partialBefore > 20);
+    QVERIFY(p.surface->partialPaints() - partialBefore > 20);
+    if (stepTwips >= 15)
         QVERIFY(p.surface->shownTop() < -1000); // it moved over a tile's edge (256 px)
-    }
     QCOMPARE(before, p.shot().copy(shownPart.translated(-p.picBack->pos())));
     p.surface->setRunning(false);
 }
