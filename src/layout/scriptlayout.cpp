@@ -356,7 +356,7 @@ ScriptLayout::Key ScriptLayout::currentKey() const
     key.width = doc->pageSize().width();
     key.margin = doc->documentMargin();
     key.indentWidth = doc->indentWidth();
-    key.font = doc->defaultFont().key();
+    key.font = doc->defaultFont();
     key.wrapMode = int(doc->defaultTextOption().wrapMode()) | int(doc->defaultTextOption().flags()) << 8;
     return key;
 }

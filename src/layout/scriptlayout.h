@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
+#include <QFont>
 #include <QString>
 
 #include <list>
@@ -112,7 +113,7 @@ private:
         qreal width = 0;
         qreal margin = 0;
         qreal indentWidth = 0;
-        QString font;
+        QFont font; // compared as a font: its text key is built anew on every call
         int wrapMode = 0;
         bool operator==(const Key &) const = default;
     };
