@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tellora {
@@ -15,6 +16,35 @@ namespace tellora {
 namespace {
 // Tiles kept beyond the visible ones on each side: the next tile is drawn before it shows.
 constexpr int kSpareTiles = 1;
+
+// The columns of two rows' ink together (none when neither has any).
+template<typename Ink> Ink united(Ink a, Ink b)
+{
+    if (a.left >= a.right)
+        return b;
+    if (b.left >= b.right)
+        return a;
+    return Ink {std::min(a.left, b.left), std::max(a.right, b.right)};
+}
+
+// Consecutive rows with ink, gathered into one rectangle as wide as the widest of them.
+struct InkRun {
+    int top = -1;
+    int left = 0;
+    int right = 0;
+    bool open() const { return top >= 0; }
+    void add(int y, int from, int to)
+    {
+        if (!open()) {
+            top = y;
+            left = from;
+            right = to;
+        } else {
+            left = std::min(left, from);
+            right = std::max(right, to);
+        }
+    }
+};
 } // namespace
 
 ScriptRenderer::ScriptRenderer(const RichTextBox &box, QObject *parent) : QObject(parent), m_box(box) { }
@@ -126,12 +156,12 @@ QRegion ScriptRenderer::rowsWithInk(const QRect &area, const QRect &box, qreal s
     };
     const int boxBottom = box.bottom() + (between ? 1 : 0);
     QRegion rows;
-    int runTop = -1, runLeft = 0, runRight = 0; // area coordinates before the flip
+    InkRun run; // area coordinates before the flip
     const auto endRun = [&](int y) {
-        const int top = flipsVertically(mirror) ? area.height() - y : runTop;
-        const int left = flipsHorizontally(mirror) ? area.width() - runRight : runLeft;
-        rows += QRect(area.x() + left, area.y() + top, runRight - runLeft, y - runTop);
-        runTop = -1;
+        const int top = flipsVertically(mirror) ? area.height() - y : run.top;
+        const int left = flipsHorizontally(mirror) ? area.width() - run.right : run.left;
+        rows += QRect(area.x() + left, area.y() + top, run.right - run.left, y - run.top);
+        run = {};
     };
     for (int y = 0; y < area.height(); ++y) { // before the flip
         int left = 0, right = 0;
@@ -139,28 +169,16 @@ QRegion ScriptRenderer::rowsWithInk(const QRect &area, const QRect &box, qreal s
             right = area.width(); // outside the box
         } else {
             const int row = y - box.top();
-            for (const Ink span : {ink(row), between ? ink(row - 1) : Ink {}}) {
-                if (span.left >= span.right)
-                    continue;
-                left = right > left ? std::min(left, box.left() + span.left) : box.left() + span.left;
-                right = std::max(right, box.left() + span.right);
-            }
+            const Ink span = united(ink(row), between ? ink(row - 1) : Ink {});
+            left = box.left() + span.left;
+            right = box.left() + span.right;
         }
-        if (left >= right) {
-            if (runTop >= 0)
-                endRun(y);
-            continue;
-        }
-        if (runTop < 0) {
-            runTop = y;
-            runLeft = left;
-            runRight = right;
-        } else {
-            runLeft = std::min(runLeft, left);
-            runRight = std::max(runRight, right);
-        }
+        if (left < right)
+            run.add(y, left, right);
+        else if (run.open())
+            endRun(y);
     }
-    if (runTop >= 0)
+    if (run.open())
         endRun(area.height());
     return rows;
 }
@@ -286,36 +304,23 @@ void ScriptRenderer::paintTiles(QPainter &painter, const QRect &area, const QRec
         // paint of a part then comes out as in a whole paint (the blend's rounding depends on
         // where a span starts).
         const int top = 0, bottom = kTileHeight - 1;
-        int runTop = -1, runLeft = 0, runRight = 0;
+        InkRun run;
         const auto blendRun = [&](int runBottom) {
-            const QRect run(where.left() + runLeft, where.top() + runTop, runRight - runLeft,
-                            runBottom - runTop);
-            const QRect part = run.intersected(visible);
+            const QRect rect(where.left() + run.left, where.top() + run.top, run.right - run.left,
+                             runBottom - run.top);
+            const QRect part = rect.intersected(visible);
             if (!part.isEmpty())
                 copy(part);
-            runTop = -1;
+            run = {};
         };
         for (int y = top; y <= bottom; ++y) {
-            const Ink here = inkAt(y), under = inkAt(y + 1);
-            const bool hereInk = here.left < here.right, underInk = under.left < under.right;
-            if (!hereInk && !underInk) {
-                if (runTop >= 0)
-                    blendRun(y);
-                continue;
-            }
-            const int left = std::min(hereInk ? here.left : under.left, underInk ? under.left : here.left);
-            const int right
-                = std::max(hereInk ? here.right : under.right, underInk ? under.right : here.right);
-            if (runTop < 0) {
-                runTop = y;
-                runLeft = left;
-                runRight = right;
-            } else {
-                runLeft = std::min(runLeft, left);
-                runRight = std::max(runRight, right);
-            }
+            const Ink both = united(inkAt(y), inkAt(y + 1));
+            if (both.left < both.right)
+                run.add(y, both.left, both.right);
+            else if (run.open())
+                blendRun(y);
         }
-        if (runTop >= 0)
+        if (run.open())
             blendRun(bottom + 1);
     }
     if (between)
