@@ -243,8 +243,8 @@ void SessionKeeper::placeAfterShow()
 void SessionKeeper::endUnattended() { m_unattended = true; }
 
 // A presenter must learn that the script is no longer kept, but not on every retry:
-// a failure is told when the save before it worked (or none was tried yet), and a save
-// that works again after a told failure says so.
+// a failure is told when the save before it worked (or none was tried yet), and always at
+// the close; a save that works again after a told failure says so.
 void SessionKeeper::judge(const QString &error, Moment moment)
 {
     if (error.isEmpty()) {
@@ -252,7 +252,11 @@ void SessionKeeper::judge(const QString &error, Moment moment)
             tell(tr("The script is kept again for the next start."), false);
         return;
     }
-    if (std::exchange(m_saveFailing, true))
+    // Nobody to tell: on the terminal only (saveNow), and the next failure in use is told.
+    if (moment == Moment::Unattended)
+        return;
+    // The close is the last chance: the script is lost then, told before or not.
+    if (std::exchange(m_saveFailing, true) && moment != Moment::Closing)
         return;
     const QString text = tr("Tellora could not keep the script for the next start:\n%1").arg(error);
     switch (moment) {
@@ -271,7 +275,7 @@ void SessionKeeper::judge(const QString &error, Moment moment)
         break;
     }
     case Moment::Unattended:
-        break; // on the terminal only (saveNow), nobody waits for a window
+        break;
     }
 }
 

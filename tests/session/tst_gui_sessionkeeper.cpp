@@ -427,11 +427,12 @@ void TestSessionKeeper::failureAtTheCloseIsTold_data()
     QTest::addColumn<bool>("told");
     QTest::newRow("nominal: Esc or the close box") << "close" << true;
     QTest::newRow("nominal: ended by a signal, nobody may answer") << "signal" << false;
-    QTest::newRow("robustness: already told while in use") << "toldBefore" << false;
+    QTest::newRow("robustness: already told while in use, the close is the last chance")
+        << "toldBefore" << true;
 }
 
 // The close is the last save: its failure is told in a window that waits for an answer
-// while the main window still stands (unless told already, or nobody may be there).
+// while the main window still stands (also when told already; not when nobody may be there).
 void TestSessionKeeper::failureAtTheCloseIsTold()
 {
     QFETCH(QString, how);
