@@ -31,6 +31,7 @@ trap cleanup EXIT
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export XDG_CONFIG_HOME=$work/config
+export XDG_STATE_HOME=$work/state # the kept session of the run is the test's, not the user's
 socket=tellora-e2e-$$
 weston --backend=headless-backend.so --use-pixman --width=1280 --height=1024 --socket="$socket" \
     --idle-time=0 --no-config >"$work/weston.log" 2>&1 &

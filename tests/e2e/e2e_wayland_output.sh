@@ -36,6 +36,7 @@ trap cleanup EXIT
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export XDG_CONFIG_HOME=$work/config
+export XDG_STATE_HOME=$work/state # the kept session of the run is the test's, not the user's
 
 wait_for_socket() { # socket, compositor's pid, log
     for _ in $(seq 100); do
