@@ -86,6 +86,9 @@ public:
     int tilesDrawn() const { return m_tilesDrawn; }
 
     static constexpr int kTileHeight = 256; // device pixels
+    // New tiles a paint draws, in ms: about half a frame at 60 Hz, so frames keep their
+    // pace while an output opens or tiles are drawn ahead.
+    static constexpr double kTileBudgetMs = 6;
 
 private:
     struct Key {

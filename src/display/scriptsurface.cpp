@@ -32,7 +32,7 @@ ScriptSurface::ScriptSurface(RichTextBox *rtDoc, QWidget *picLine, QWidget *picB
     picBack->installEventFilter(this);
     // What shows is drawn at once (a jump shows complete); the tiles drawn ahead of it wait
     // for a paint with time to spare, so a jump's frame does not also draw those.
-    m_renderer->setBudget(kSpareTileBudgetMs, ScriptRenderer::Budgeted::Spares);
+    m_renderer->setBudget(ScriptRenderer::kTileBudgetMs, ScriptRenderer::Budgeted::Spares);
     connect(m_clock, &FrameClock::frame, this, &ScriptSurface::onFrame);
     // Text and colour changes (editing, marking) show without waiting for a frame.
     connect(rtDoc, &QTextEdit::textChanged, this, &ScriptSurface::updateWhole);
@@ -146,7 +146,7 @@ double ScriptSurface::shownPixel(float top) const
 void ScriptSurface::onFrame()
 {
     // The frame's place on the clock's even grid, however late the wake-up came.
-    m_frameAt = now() - (m_clock->nowMs() - m_clock->frameTimeMs());
+    m_frameAt = now() - m_clock->lateMs();
     emit frameDue();
     m_shownTop = m_motion.shownTop(m_frameAt, m_rtDoc->Top());
     const double px = framePixel(m_shownTop);

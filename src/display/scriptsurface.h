@@ -71,8 +71,6 @@ public:
     // Gliding frames placed between pixels (on by default); off: whole pixels always.
     void setSubPixel(bool on) { m_subPixel = on; }
     static constexpr int kSubPixels = 64;
-    // New tiles drawn ahead per paint, in ms of drawing.
-    static constexpr double kSpareTileBudgetMs = 6;
 
     // One "frame-stats ..." line a second on stderr, for this surface's name.
     void setFrameStats(const QString &surfaceName);

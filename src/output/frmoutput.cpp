@@ -2,6 +2,7 @@
 
 #include "display/frameclock.h"
 #include "display/scriptrenderer.h"
+#include "display/shownscroll.h"
 #include "output/outputsource.h"
 #include "overlay/linegeometry.h"
 #include "platform/richtextbox.h"
@@ -61,12 +62,12 @@ FrmOutput::FrmOutput(const OutputSource &source)
     // Opened while the prompter runs, the output's first paint would draw every tile of
     // its screen at once and hold up the operator's frames: its text comes in over the
     // first few frames instead, a few tiles in each.
-    m_renderer->setBudget(kTileBudgetMs, ScriptRenderer::Budgeted::All);
+    m_renderer->setBudget(ScriptRenderer::kTileBudgetMs, ScriptRenderer::Budgeted::All);
 }
 
 void FrmOutput::setTileClock(std::function<double()> nowMs)
 {
-    m_renderer->setBudget(kTileBudgetMs, ScriptRenderer::Budgeted::All, std::move(nowMs));
+    m_renderer->setBudget(ScriptRenderer::kTileBudgetMs, ScriptRenderer::Budgeted::All, std::move(nowMs));
 }
 
 FrmOutput::~FrmOutput() = default;
@@ -137,25 +138,17 @@ int FrmOutput::frame(double operatorTop)
     const Placement placement = place(state);
     State onlyMoved = m_shownState;
     onlyMoved.top = state.top;
-    const int dy = placement.topPx - m_shownTopPx;
+    const int dy = placement.topPx - m_placement.topPx;
     // Pixels still waiting for their tiles are not moved: the whole is painted again.
-    const bool scrolls = !m_stale && !m_incomplete && m_hasContent && onlyMoved == state
-        && state.devicePixelRatio == 1 && placement.layout == m_drawn && std::abs(dy) < height() / 2;
+    const bool movesOnly
+        = !m_stale && !m_incomplete && m_hasContent && onlyMoved == state && placement.layout == m_drawn;
     m_shownState = state;
     m_placement = placement;
     m_placed = true;
-    m_shownTopPx = placement.topPx;
-    if (scrolls) {
-        const int moved = flipsVertically(m_look.mirror) ? -dy : dy;
-        scroll(0, moved);
-        // The band stays where it is: its place shows moved text now, and the band moved along.
-        if (m_look.readingLine) {
-            const QRect band = bandRect(placement.geometry);
-            update(QRegion(band) | QRegion(band.translated(0, moved)));
-        }
-    } else {
+    // The band stays where it is: its place shows moved text now, and the band moved along.
+    const QRect band = m_look.readingLine ? bandRect(placement.geometry) : QRect();
+    if (!(movesOnly && scrollShown(*this, dy, m_look.mirror, band)))
         update();
-    }
     return placement.topPx;
 }
 
@@ -284,12 +277,13 @@ void FrmOutput::paintEvent(QPaintEvent *event)
     // prompter stopped), one is asked for here. A tile drawn by a part's paint may lie
     // outside the part, so only a whole paint tells. The paint that completed the text may
     // have been a grab's, not the window's: the window is painted whole once more.
-    if (whole) {
-        const bool wasIncomplete = m_incomplete;
-        m_incomplete = placement.layout != nullptr && !m_renderer->complete();
-        if ((m_incomplete && !m_clock->isActive()) || (wasIncomplete && !m_incomplete))
-            QTimer::singleShot(0, this, qOverload<>(&QWidget::update));
-    }
+    // A part's paint that left a tile may have left it in the part: those rows would be
+    // scrolled along blank, so the next frame paints the whole.
+    const bool wasIncomplete = m_incomplete;
+    const bool left = placement.layout != nullptr && !m_renderer->complete();
+    m_incomplete = whole ? left : (m_incomplete || left);
+    if ((m_incomplete && !m_clock->isActive()) || (whole && wasIncomplete && !m_incomplete))
+        QTimer::singleShot(0, this, qOverload<>(&QWidget::update));
     if (m_look.readingLine) {
         QColor band = state.line;
         band.setAlpha(kBandAlpha);
@@ -299,7 +293,6 @@ void FrmOutput::paintEvent(QPaintEvent *event)
     }
 
     m_drawn = placement.layout;
-    m_shownTopPx = placement.topPx;
     m_stale = false;
     ++m_shown.frames;
     m_shown.operatorTop = state.top;

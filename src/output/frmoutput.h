@@ -59,9 +59,6 @@ public:
     // Whether the last paint showed all the text (its first paints show it in parts).
     bool complete() const { return !m_incomplete; }
 
-    // New tiles a paint draws, in ms: about half a frame at 60 Hz, so the operator's
-    // frames keep their pace while an output opens.
-    static constexpr double kTileBudgetMs = 6;
     // The clock that budget is measured on (ms), for tests.
     void setTileClock(std::function<double()> nowMs);
 
@@ -113,7 +110,6 @@ private:
     State m_shownState;
     Placement m_placement;
     bool m_placed = false; // a frame placed m_placement since the last paint
-    int m_shownTopPx = 0;
     bool m_hasContent = false;
     bool m_stale = true;
     bool m_incomplete = false; // the last whole paint left tiles for later

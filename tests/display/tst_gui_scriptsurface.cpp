@@ -162,7 +162,7 @@ void TestScriptSurface::farJumpShowsCompleteAndDrawsAheadLater()
     ScriptRenderer *renderer = p.surface->renderer();
     // On the budget's clock each tile takes `tileMs`.
     double tileMs = 0;
-    renderer->setBudget(ScriptSurface::kSpareTileBudgetMs, ScriptRenderer::Budgeted::Spares,
+    renderer->setBudget(ScriptRenderer::kTileBudgetMs, ScriptRenderer::Budgeted::Spares,
                         [renderer, &tileMs] { return renderer->tilesDrawn() * tileMs; });
     p.shot(); // tiles 0 and 1, and 2 drawn ahead
     QCOMPARE(renderer->cachedTiles(), 3);

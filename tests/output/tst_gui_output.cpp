@@ -483,7 +483,7 @@ void TestGuiOutput::opensWithinItsTileBudget()
     requireControl<Slider>(*m_window, "sldSpeed")->SetValue(16);
     // On the budget's clock each tile takes 2.5 ms: two fit in a paint.
     constexpr double kTileMs = 2.5;
-    const int perPaint = int(FrmOutput::kTileBudgetMs / kTileMs);
+    const int perPaint = int(ScriptRenderer::kTileBudgetMs / kTileMs);
     QCOMPARE(perPaint, 2);
     outputWindow()->setTileClock([this] { return outputWindow()->renderer().tilesDrawn() * kTileMs; });
     // The tiles drawn so far at the start of each paint of the output.
