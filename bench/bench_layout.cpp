@@ -114,7 +114,7 @@ struct Prompter {
     {
         const ReadingPlace place = readingPlaceOf(*doc, *line);
         if (ScriptLayout *l = layout())
-            l->setReadingPosition(documentPositionOf(*doc, place.character), 2.0 * kHeightPx);
+            l->setReadingPosition(doc->documentPosition(place.character), 2.0 * kHeightPx);
         doc->SetWidth(float(px) * 15);
         const qint32 last
             = layout() ? layout()->lineForPositionSoFar(INT_MAX) : doc->GetLineFromChar(doc->TextLength());

@@ -306,11 +306,9 @@ void FrmMain::ArrangeControls()
     g.picLine = boxOf(m_ui.picLine);
     g.lineColour = BackColor(m_ui.picLine);
     // A new width re-wraps the text: the reader's place, not the pixel offset, is kept.
-    // A script at its start (new, reset) stays at its start.
-    const bool keepPlace = m_shown && !marking() && m_ui.rtDoc->TextLength() > 0 && documentTop() < 0;
-    const ReadingPlace place = keepPlace ? readingPlace() : ReadingPlace();
+    const std::optional<ReadingPlace> place = placeToKeep();
     const bool complete = arrangeMainLayout(g);
-    applyLayout(complete, g, keepPlace ? &place : nullptr);
+    applyLayout(complete, g, place ? &*place : nullptr);
 }
 
 void FrmMain::applyLayout(bool complete, const MainLayout &g, const ReadingPlace *keep)

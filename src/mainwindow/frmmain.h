@@ -91,6 +91,7 @@ public:
     // The character at the reading line (and how far into its line), and bringing such
     // a place back to the reading line within the scroll range, readouts refreshed.
     ReadingPlace readingPlace() const;
+    std::optional<ReadingPlace> placeToKeep() const;
     void showReadingPlace(const ReadingPlace &place);
 
 signals:

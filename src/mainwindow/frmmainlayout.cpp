@@ -41,7 +41,7 @@ void FrmMain::showReadingPlace(const ReadingPlace &place)
 void FrmMain::aimLayoutAt(const ReadingPlace *keep)
 {
     if (ScriptLayout *layout = scriptLayoutOf(*m_ui.rtDoc)) {
-        layout->setReadingPosition(keep ? documentPositionOf(*m_ui.rtDoc, keep->character) : 0,
+        layout->setReadingPosition(keep ? m_ui.rtDoc->documentPosition(keep->character) : 0,
                                    2.0 * Height(m_ui.picBack) / kTwipsPerPixel);
     }
 }
@@ -74,14 +74,18 @@ void FrmMain::finishLayout()
         layout->finish();
 }
 
-// The character at the reading line, read while the estimate still places it, comes back
-// to the reading line in the exact layout; a script at its start stays there.
-void FrmMain::layoutCompleting()
+// The reader's place, where a new layout is to keep it: a script at its start (new, reset)
+// stays at its start, and marking has a copy of its own.
+std::optional<ReadingPlace> FrmMain::placeToKeep() const
 {
-    m_completingPlace.reset();
     if (m_shown && !marking() && m_ui.rtDoc->TextLength() > 0 && documentTop() < 0)
-        m_completingPlace = readingPlace();
+        return readingPlace();
+    return std::nullopt;
 }
+
+// The character at the reading line, read while the estimate still places it, comes back
+// to the reading line in the exact layout.
+void FrmMain::layoutCompleting() { m_completingPlace = placeToKeep(); }
 
 void FrmMain::layoutCompleted()
 {

@@ -51,33 +51,13 @@ ReadingPlace readingPlaceOf(const RichTextBox &doc, const QWidget &picLine)
     return place;
 }
 
-int documentPositionOf(const RichTextBox &doc, qint32 character)
-{
-    const QTextDocument *document = doc.document();
-    // From box position to document position: subtract the breaks before it. The block
-    // is the last one whose box position (its position plus the breaks before it) is not
-    // past the character, found by halves: a long script has a hundred thousand.
-    character = std::clamp(character, qint32(0), doc.TextLength());
-    int first = 0;
-    int last = document->blockCount() - 1;
-    while (first < last) {
-        const int middle = first + (last - first + 1) / 2;
-        if (document->findBlockByNumber(middle).position() + middle <= character)
-            first = middle;
-        else
-            last = middle - 1;
-    }
-    const QTextBlock block = document->findBlockByNumber(first);
-    return block.position() + std::min(character - (block.position() + first), block.length() - 1);
-}
-
 float topForReadingPlace(const RichTextBox &doc, const QWidget &picLine, const ReadingPlace &place)
 {
     const QTextDocument *document = doc.document();
     if (!document || doc.TextLength() == 0)
         return 0;
     document->documentLayout()->documentSize();
-    const int position = documentPositionOf(doc, place.character);
+    const int position = doc.documentPosition(place.character);
     const QTextBlock block = document->findBlock(position);
     const qreal lineTop = lineTopOf(*document, position);
     // Within the line as before, but not past the new line's height.

@@ -19,9 +19,6 @@ struct ReadingPlace {
 // picLine and the box share their container (picBack); lengths in twips.
 ReadingPlace readingPlaceOf(const RichTextBox &doc, const QWidget &picLine);
 
-// The document position of a box position (CR LF counting two).
-int documentPositionOf(const RichTextBox &doc, qint32 character);
-
 // The box's Top that puts the place at the reading line again, at the box's present
 // width; not yet limited to the scroll range.
 float topForReadingPlace(const RichTextBox &doc, const QWidget &picLine, const ReadingPlace &place);

@@ -107,6 +107,8 @@ public:
     // 0-based line holding that character, lines as wrapped at the current width; the
     // layout is completed first so the answer is exact.
     qint32 GetLineFromChar(qint32 position) const;
+    // The document position of a box position (CR LF counting two), clamped to the text.
+    int documentPosition(qint32 textPosition) const;
 
     // Empty on success; otherwise a sentence for the user. The content is unchanged on failure.
     QString LoadFile(const QString &path);
@@ -177,7 +179,6 @@ private:
     void applyBackColor();
     void setCursorQuietly(const QTextCursor &cursor);
     void watchContainer(QWidget *container);
-    int documentPosition(qint32 textPosition) const;
     qint32 textPosition(int documentPosition) const;
     qint32 clampPosition(qint32 position) const;
     void detachSnapshot();

@@ -165,9 +165,9 @@ void TestReadingPlace::keptWhileLongScriptLaidOut()
     QVERIFY(!layout->complete());
     QCOMPARE(picBack->cursor().shape(), Qt::BusyCursor);
     // Shown at once (line numbers as far as laid out: the exact ones would wait).
-    const int reading = documentPositionOf(*doc(), m_window->readingPlace().character);
+    const int reading = doc()->documentPosition(m_window->readingPlace().character);
     QCOMPARE(layout->lineForPositionSoFar(reading),
-             layout->lineForPositionSoFar(documentPositionOf(*doc(), before.character)));
+             layout->lineForPositionSoFar(doc()->documentPosition(before.character)));
     QVERIFY(!layout->complete());
 
     QTRY_COMPARE(switches, 1);
