@@ -17,8 +17,11 @@ if [[ -z ${TELLORA_E2E_UNDER_XVFB:-} ]]; then
             exit 77
         fi
     done
-    # E2E_XVFB_SCREENS: the server's screens, one by default.
-    exec env TELLORA_E2E_UNDER_XVFB=1 xvfb-run -a -s "${E2E_XVFB_SCREENS:--screen 0 1280x1024x24}" bash "$0" "$@"
+    # E2E_XVFB_SCREENS: the server's screens, one by default. -noreset: the server resets
+    # when its last client goes, refusing connections meanwhile, and a program started
+    # again right after one ended (a restart after SIGKILL) could not connect.
+    exec env TELLORA_E2E_UNDER_XVFB=1 xvfb-run -a -s "-noreset ${E2E_XVFB_SCREENS:--screen 0 1280x1024x24}" \
+        bash "$0" "$@"
 fi
 
 work=$(mktemp -d)
