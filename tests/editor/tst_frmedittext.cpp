@@ -1,3 +1,4 @@
+#include "../files/filetesting.h"
 #include "core/colourvalue.h"
 #include "core/twips.h"
 #include "editor/editormessages.h"
@@ -8,6 +9,7 @@
 #include "platform/control.h"
 #include "platform/richtextbox.h"
 #include "platform/systemcolours.h"
+#include "scriptdocfixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,6 +25,11 @@
 
 using tellora::FrmEditText;
 using tellora::RichTextBox;
+using tellora::test::fileBytes;
+using tellora::test::filesIn;
+using tellora::test::kScriptDoc;
+using tellora::test::scriptDocText;
+using tellora::test::writeBytes;
 
 namespace {
 
@@ -119,18 +126,6 @@ QString message(const char *text)
     return QCoreApplication::translate(tellora::editormessages::kContext, text);
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QByteArray utf16(const QString &text, QStringConverter::Encoding encoding)
 {
     return QStringEncoder(encoding).encode(text);
@@ -140,15 +135,6 @@ QByteArray formatsFixture(const char *name)
 {
     return fileBytes(QStringLiteral(TELLORA_TEST_DATA "/../formats/data/") + QLatin1String(name));
 }
-
-QString fixtureDocText()
-{
-    return QString::fromUtf8(fileBytes(QStringLiteral(TELLORA_TEST_DATA "/data/script-doc-text.txt")))
-        .trimmed()
-        .replace(u'\n', QStringLiteral("\r\n"));
-}
-
-const QString kFixtureDoc = QStringLiteral(TELLORA_TEST_DATA "/data/script.doc");
 
 // True when every character of the box has the colour.
 bool allCharactersHaveColour(const RichTextBox *box, const QColor &colour)
@@ -282,7 +268,7 @@ void TstFrmEditText::openFile_data()
     const QString cafe = QString::fromUtf8("caf\xc3\xa9");
     const QByteArray cafeUtf8("caf\xc3\xa9");
     const QString unsupported = message(tellora::editormessages::kUnsupportedType);
-    const QByteArray doc = fileBytes(kFixtureDoc);
+    const QByteArray doc = fileBytes(kScriptDoc);
 
     QTest::newRow("nominal: .txt") << "a.txt" << QByteArray("One\r\nTwo") << true << "One\r\nTwo"
                                    << "";
@@ -308,8 +294,8 @@ void TstFrmEditText::openFile_data()
         << "cp.txt" << QByteArray("\x93Hi\x94 caf\xE9") << true
         << QString::fromUtf8("\xe2\x80\x9cHi\xe2\x80\x9d ") + cafe << "";
     QTest::newRow("nominal: .doc through the converter")
-        << "speech.doc" << doc << true << fixtureDocText() << "";
-    QTest::newRow("nominal: .DOC in capitals") << "SPEECH.DOC" << doc << true << fixtureDocText() << "";
+        << "speech.doc" << doc << true << scriptDocText() << "";
+    QTest::newRow("nominal: .DOC in capitals") << "SPEECH.DOC" << doc << true << scriptDocText() << "";
     QTest::newRow("robustness: cancelled") << "" << QByteArray() << true << QString() << "";
     QTest::newRow("formatted: .docx keeps its text")
         << "letter.docx" << formatsFixture("table.docx") << true
@@ -387,10 +373,7 @@ void TstFrmEditText::dialogsFollowTheLastFile()
 {
     QTemporaryDir dir;
     const QString opened = dir.filePath(QStringLiteral("speech.txt"));
-    QFile file(opened);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("Words\r\n");
-    file.close();
+    QVERIFY(writeBytes(opened, "Words\r\n"));
     tellora::RecentScript recent;
     Fixture f;
     f.form->recent = &recent;
@@ -471,7 +454,7 @@ void TstFrmEditText::save()
         : path;
     if (bytes.isNull()) {
         QVERIFY(path.isEmpty() || !QFile::exists(path));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(filesIn(dir.path()), QStringList());
     } else {
         QCOMPARE(fileBytes(written), bytes);
     }
@@ -613,7 +596,7 @@ void TstFrmEditText::readingWordCanBeCancelled()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("speech.doc"));
-    QVERIFY(writeBytes(path, fileBytes(kFixtureDoc)));
+    QVERIFY(writeBytes(path, fileBytes(kScriptDoc)));
 
     Fixture f;
     // A converter that never ends, as a hanging antiword does.
@@ -650,7 +633,7 @@ void TstFrmEditText::readingWordCanBeCancelled()
     f.log.answers << path;
     f.button("cmdOpen")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!f.form->reading(), 20000);
-    QCOMPARE(f.body()->Text(), fixtureDocText());
+    QCOMPARE(f.body()->Text(), scriptDocText());
 }
 
 void TstFrmEditText::destroyedWindowSaysNothing_data()
@@ -678,7 +661,7 @@ void TstFrmEditText::destroyedWindowSaysNothing()
         f.body()->SetSelColor(tellora::kMarkerColour);
     } else if (content == u"reading") {
         const QString path = dir.filePath(QStringLiteral("speech.doc"));
-        QVERIFY(writeBytes(path, fileBytes(kFixtureDoc)));
+        QVERIFY(writeBytes(path, fileBytes(kScriptDoc)));
         f.form->setWordConverters({{QStringLiteral("sleep"), {QStringLiteral("60")}}}, 60000);
         f.log.answers << path;
         f.button("cmdOpen")->click();

@@ -1,5 +1,7 @@
+#include "../files/filetesting.h"
 #include "editor/editormessages.h"
 #include "editor/worddocumentreader.h"
+#include "scriptdocfixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,29 +12,15 @@
 #include <QTest>
 
 using tellora::WordDocumentReader;
+using tellora::test::fileBytes;
+using tellora::test::kScriptDoc;
+using tellora::test::scriptDocText;
 using Converters = QList<WordDocumentReader::Converter>;
 
 Q_DECLARE_METATYPE(Converters)
 Q_DECLARE_METATYPE(tellora::WordDocumentText)
 
 namespace {
-
-const QString kFixture = QStringLiteral(TELLORA_TEST_DATA "/data/script.doc");
-
-// The fixture's text as the box holds it: paragraphs on lines ending in CR LF.
-QString expectedFixtureText()
-{
-    QFile file(QStringLiteral(TELLORA_TEST_DATA "/data/script-doc-text.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).trimmed().replace(u'\n', QStringLiteral("\r\n"));
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString message(const char *text)
 {
@@ -83,8 +71,8 @@ private slots:
 
 void TstWordDocumentReader::initTestCase()
 {
-    QVERIFY2(QFile::exists(kFixture), qPrintable(kFixture));
-    QVERIFY(!expectedFixtureText().isEmpty());
+    QVERIFY2(QFile::exists(kScriptDoc), qPrintable(kScriptDoc));
+    QVERIFY(!scriptDocText().isEmpty());
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("antiword")).isEmpty(),
              "antiword is not installed");
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("catdoc")).isEmpty(), "catdoc is not installed");
@@ -105,9 +93,9 @@ void TstWordDocumentReader::readsTheFixture_data()
 void TstWordDocumentReader::readsTheFixture()
 {
     QFETCH(Converters, converters);
-    const tellora::WordDocumentText document = readNow(converters, kFixture);
+    const tellora::WordDocumentText document = readNow(converters, kScriptDoc);
     QCOMPARE(document.error, QString());
-    QCOMPARE(document.text, expectedFixtureText());
+    QCOMPARE(document.text, scriptDocText());
 }
 
 void TstWordDocumentReader::pathIsNeverAnOption()
@@ -115,13 +103,13 @@ void TstWordDocumentReader::pathIsNeverAnOption()
     // A document named like an option, given relative to the working folder.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(QFile::copy(kFixture, dir.filePath(QStringLiteral("-h.doc"))));
+    QVERIFY(QFile::copy(kScriptDoc, dir.filePath(QStringLiteral("-h.doc"))));
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     const tellora::WordDocumentText document = readNow(Converters {antiword()}, QStringLiteral("-h.doc"));
     QDir::setCurrent(previous);
     QCOMPARE(document.error, QString());
-    QCOMPARE(document.text, expectedFixtureText());
+    QCOMPARE(document.text, scriptDocText());
 }
 
 void TstWordDocumentReader::failures_data()
@@ -130,7 +118,7 @@ void TstWordDocumentReader::failures_data()
     QTest::addColumn<int>("timeoutMs");
     QTest::addColumn<QString>("error");
 
-    const QString name = kFixture;
+    const QString name = kScriptDoc;
     const int normal = WordDocumentReader::kDefaultTimeoutMs;
     QTest::newRow("robustness: no converter installed")
         << Converters {missing(), {QStringLiteral("/nonexistent/bin/catdoc"), {}}} << normal
@@ -157,7 +145,7 @@ void TstWordDocumentReader::failures()
     QFETCH(int, timeoutMs);
     QFETCH(QString, error);
 
-    const tellora::WordDocumentText document = readNow(converters, kFixture, timeoutMs);
+    const tellora::WordDocumentText document = readNow(converters, kScriptDoc, timeoutMs);
     QCOMPARE(document.text, QString());
     if (error.startsWith(u'*')) // a fragment of the converter's own words
         QVERIFY2(document.error.contains(error.mid(1)), qPrintable(document.error));
@@ -181,11 +169,11 @@ void TstWordDocumentReader::refusals_data()
     QTest::newRow("robustness: antiword's refusal is not overruled by catdoc") << signature
             + noise << WordDocumentReader::defaultConverters() << QStringLiteral("is not a Word Document");
     QTest::newRow("robustness: output that is not text")
-        << fileBytes(kFixture)
+        << fileBytes(kScriptDoc)
         << Converters {{QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf 'a\\000b'")}}}
         << message(tellora::editormessages::kConverterNotText).arg(QStringLiteral("sh"));
     QTest::newRow("limit: endless output is cut off")
-        << fileBytes(kFixture)
+        << fileBytes(kScriptDoc)
         << Converters {{QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("yes")}}}
         << message(tellora::editormessages::kWordTooMuchText).section(u':', 1);
 }
@@ -215,7 +203,7 @@ void TstWordDocumentReader::cancelEndsTheConverter()
 {
     WordDocumentReader reader(Converters {{QStringLiteral("sleep"), {QStringLiteral("60")}}});
     QSignalSpy spy(&reader, &WordDocumentReader::finished);
-    reader.start(kFixture);
+    reader.start(kScriptDoc);
     QVERIFY(reader.busy());
     QTRY_VERIFY(reader.processGroup() > 0);
     const qint64 group = reader.processGroup();

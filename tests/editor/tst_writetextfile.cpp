@@ -1,29 +1,16 @@
 #include "../files/diskfaults.h"
+#include "../files/filetesting.h"
 #include "editor/writetextfile.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
+using tellora::test::fileBytes;
+using tellora::test::filesIn;
+using tellora::test::writeBytes;
 
 class TstWriteTextFile : public QObject {
     Q_OBJECT
@@ -64,10 +51,9 @@ void TstWriteTextFile::writesTextAndOneLineBreak()
         QVERIFY(writeBytes(path, QByteArray(5000, 'o')));
 
     QCOMPARE(tellora::WriteTextFile(path, text), QString());
-    QCOMPARE(contents(path), bytes);
+    QCOMPARE(fileBytes(path), bytes);
     // Nothing but the file itself is left behind (no temporary file).
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList {QStringLiteral("script.txt")});
+    QCOMPARE(filesIn(dir.path()), QStringList {QStringLiteral("script.txt")});
 }
 
 void TstWriteTextFile::failedSaveLeavesTheOldFile_data()
@@ -103,9 +89,8 @@ void TstWriteTextFile::failedSaveLeavesTheOldFile()
     QVERIFY2(!error.isEmpty(), "a failed save must say why");
     if (cause == u"full")
         QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
-    QCOMPARE(contents(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList {QStringLiteral("script.txt")});
+    QCOMPARE(fileBytes(path), old);
+    QCOMPARE(filesIn(dir.path()), QStringList {QStringLiteral("script.txt")});
 }
 
 QTEST_GUILESS_MAIN(TstWriteTextFile)

@@ -1,5 +1,6 @@
 #include "diskfaults.h"
 #include "files/savefilebytes.h"
+#include "filetesting.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,24 +12,11 @@
 #include <unistd.h>
 
 using tellora::saveFileBytes;
+using tellora::test::fileBytes;
+using tellora::test::filesIn;
 using tellora::test::FileSizeLimit;
 using tellora::test::SmallDisk;
-
-namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
+using tellora::test::writeBytes;
 
 // A save reaches the disk whole or not at all, and a failure says the system's reason.
 class TstSaveFileBytes : public QObject {
@@ -64,10 +52,9 @@ void TstSaveFileBytes::writesExactlyTheBytes()
         QVERIFY(writeBytes(path, QByteArray(5000, 'o')));
 
     QCOMPARE(saveFileBytes(path, bytes), QString());
-    QCOMPARE(contents(path), bytes);
+    QCOMPARE(fileBytes(path), bytes);
     // Nothing but the file itself is left behind (no temporary file).
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList {QStringLiteral("script.txt")});
+    QCOMPARE(filesIn(dir.path()), QStringList {QStringLiteral("script.txt")});
 }
 
 void TstSaveFileBytes::failedSaveLeavesTheOldFile_data()
@@ -109,9 +96,8 @@ void TstSaveFileBytes::failedSaveLeavesTheOldFile()
     QVERIFY2(!error.isEmpty(), "a failed save must say why");
     if (cause == u"full")
         QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
-    QCOMPARE(contents(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList {QStringLiteral("script.txt")});
+    QCOMPARE(fileBytes(path), old);
+    QCOMPARE(filesIn(dir.path()), QStringList {QStringLiteral("script.txt")});
 }
 
 void TstSaveFileBytes::fullDiskIsNamed_data()
@@ -144,7 +130,7 @@ void TstSaveFileBytes::fullDiskIsNamed()
     const QString error = saveFileBytes(path, QByteArray(size, 'n'));
     // The system's own words, as for every other failure to write.
     QCOMPARE(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
-    QCOMPARE(contents(path), old);
+    QCOMPARE(fileBytes(path), old);
     // No temporary file is left taking the room.
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("script.txt.*")}, QDir::Files | QDir::Hidden),
              QStringList());
