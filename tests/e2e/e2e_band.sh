@@ -11,10 +11,7 @@ E2E_TOOLS="xdotool import python3"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
 # A script long enough to fill the prompter area with text, lines ending in CR LF.
-script=$work/script.txt
-for i in $(seq 1 120); do
-    printf 'Line %d: the presenter reads this sentence aloud, word by word, at an even pace.\r\n' "$i"
-done >"$script"
+write_script 120 'Line %d: the presenter reads this sentence aloud, word by word, at an even pace.'
 
 start_program_or_fail "$script"
 eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT

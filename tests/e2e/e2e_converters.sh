@@ -59,33 +59,21 @@ wait_ended() {
     return 1
 }
 
-wait_window() { # name -> window id, empty when none came within 10 s
-    for _ in $(seq 200); do
-        xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 && return 0
-        sleep 0.05
-    done
-}
-
 close_program() {
-    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+    focus_window
     xdotool key --clearmodifiers Escape
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || { pid=; return 0; }
-        sleep 0.05
-    done
-    fail "$1: Esc did not end the program within 5 s"
+    wait_exit 5 || fail "$1: Esc did not end the program within 5 s"
 }
 
 # 1. A hanging converter: the window answers at once and Esc ends everything.
 rm -f "$work/child.pid"
-start_program "$work/hang.doc"
-[[ -n $window ]] || fail "hang: no window appeared"
+start_program_or_fail "$work/hang.doc"
 child=$(child_started) || fail "hang: the converter never started"
 sleep 0.5
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+focus_window
 before=$(date +%s%N)
 xdotool key --clearmodifiers F2
-editor=$(wait_window '^Edit Text$') || true
+editor=$(wait_window '^Edit Text$' 10) || true
 after=$(date +%s%N)
 [[ -n $editor ]] || fail "hang: F2 did not open Edit Text while the converter hung"
 latency=$(((after - before) / 1000000))
@@ -93,35 +81,29 @@ echo "F2 while a converter hangs: Edit Text shown after $latency ms"
 # A window frozen by the converter would answer after its 30 s limit; a loaded machine
 # running the other tests still answers in well under 3 s (the figure is printed above).
 ((latency < 3000)) || fail "hang: the window took $latency ms to answer F2"
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
+focus_window "$editor"
 xdotool key --clearmodifiers alt+c
-for _ in $(seq 40); do
-    xdotool search --onlyvisible --name '^Edit Text$' >/dev/null 2>&1 || break
-    sleep 0.05
-done
+wait_window_gone '^Edit Text$' 2 || true
 kill -0 "$child" 2>/dev/null || fail "hang: the converter's child ended before the program did"
 close_program hang
 wait_ended "$child" || fail "hang: the converter's child outlived the program"
 
 # 2. Endless output: cut off, reported, nothing left running.
 rm -f "$work/child.pid"
-start_program "$work/huge.doc"
-[[ -n $window ]] || fail "huge: no window appeared"
+start_program_or_fail "$work/huge.doc"
 child=$(child_started) || fail "huge: the converter never started"
-box=$(wait_window '^Open Script$') || true
-[[ -n $box ]] || fail "huge: endless output was not reported"
+box=$(wait_window '^Open Script$' 10) || fail "huge: endless output was not reported"
 wait_ended "$child" || fail "huge: the converter's child outlived it"
 rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
 echo "huge: resident memory after the cut-off: $rss kB"
 ((rss < 400000)) || fail "huge: $rss kB resident"
-xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+focus_window "$box"
 xdotool key --clearmodifiers Return
 close_program huge
 
 # 3. A converter that leaves a child behind: its text is used, the child ended.
 rm -f "$work/child.pid"
-start_program "$work/stays.doc"
-[[ -n $window ]] || fail "stays: no window appeared"
+start_program_or_fail "$work/stays.doc"
 child=$(child_started) || fail "stays: the converter never started"
 wait_ended "$child" || fail "stays: the converter's child outlived it"
 if xdotool search --onlyvisible --name '^Open Script$' >/dev/null 2>&1; then
@@ -131,11 +113,9 @@ close_program stays
 
 # 4. antiword refuses the file: reported, and catdoc's bytes are not shown.
 rm -f "$work/child.pid"
-start_program "$work/refused.doc"
-[[ -n $window ]] || fail "refused: no window appeared"
-box=$(wait_window '^Open Script$') || true
-[[ -n $box ]] || fail "refused: antiword's refusal was not reported"
-xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+start_program_or_fail "$work/refused.doc"
+box=$(wait_window '^Open Script$' 10) || fail "refused: antiword's refusal was not reported"
+focus_window "$box"
 xdotool key --clearmodifiers Return
 close_program refused
 echo "PASS: hanging, endless, lingering and refusing converters are contained"

@@ -15,7 +15,6 @@ E2E_TOOLS="xdotool python3"
 E2E_XVFB_SCREENS="-screen 0 1920x1080x24"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-script=$work/script.txt
 python3 - "$script" <<'PY'
 import sys
 words = "the presenter reads this sentence aloud word by word at an even pace".split()
@@ -30,7 +29,7 @@ PY
 
 E2E_LOG=stats.log start_program_or_fail --frame-stats "$script"
 xdotool windowsize "$window" 1920 1080
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+focus_window
 sleep 1
 for _ in $(seq 15); do xdotool key --clearmodifiers Right; done # speed 1 -> 16
 xdotool key --clearmodifiers space

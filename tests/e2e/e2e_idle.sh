@@ -8,8 +8,7 @@ set -euo pipefail
 E2E_TOOLS="xdotool"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-script=$work/script.txt
-write_script "$script" 400
+write_script 400
 start_program_or_fail "$script"
 
 wakeups() {

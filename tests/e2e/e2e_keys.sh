@@ -11,13 +11,9 @@ E2E_TOOLS="xdotool import cmp"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
 # Far longer than the window, lines ending in CR LF, every line different.
-script=$work/script.txt
-for i in $(seq 1 400); do
-    printf 'Line %d of the speech, read aloud at an even pace.\r\n' "$i"
-done >"$script"
+write_script 400 'Line %d of the speech, read aloud at an even pace.'
 
-start_program "$script"
-[[ -n $window ]] || fail "no window named Tellora appeared"
+start_program_or_fail "$script"
 
 # Takes a screenshot into $1 as soon as two in a row agree (the window has settled).
 settled_shot() {
@@ -32,35 +28,13 @@ settled_shot() {
     return 1
 }
 
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+focus_window
 settled_shot "$work/before.ppm" || fail "the window never stopped changing"
 
-xdotool key --clearmodifiers End
-moved=
-for _ in $(seq 50); do
-    sleep 0.1
-    import -window root "$work/after.ppm"
-    if ! cmp -s "$work/before.ppm" "$work/after.ppm"; then
-        moved=yes
-        break
-    fi
-done
-[[ -n $moved ]] || fail "End did not move the script"
+press_until_changed "$work/before.ppm" 10 End || fail "End did not move the script"
 
 xdotool key --clearmodifiers Escape
-status=
-for _ in $(seq 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        set +e
-        wait "$pid"
-        status=$?
-        set -e
-        pid=
-        break
-    fi
-    sleep 0.1
-done
-[[ -n $status ]] || fail "Esc did not end the program"
+wait_exit || fail "Esc did not end the program"
 [[ $status -eq 0 ]] || fail "the program exited with status $status"
 
 [[ -f $conf ]] || fail "no settings file at $conf"

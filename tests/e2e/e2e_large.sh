@@ -13,34 +13,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 mkdir -p "$(dirname "$conf")"
 printf '[General]\nFontSize=48\n' >"$conf"
 
-script=$work/script.txt
-line='The presenter reads this line of the long script aloud, at an even pace, to the end.'
-for i in $(seq 1 15000); do
-    printf '%s %d\r\n' "$line" "$i"
-done >"$script"
+write_script 15000 'The presenter reads this line of the long script aloud, at an even pace, to the end. %d'
 
-start_program "$script"
-[[ -n $window ]] || fail "no window named Tellora appeared within 30 s"
+start_program_or_fail "$script"
 
 # The script is in place once End moves what the window shows.
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-moved=
+focus_window
 import -window root "$work/before.ppm"
-for _ in $(seq 120); do
-    xdotool key --clearmodifiers End
-    sleep 0.5
-    import -window root "$work/after.ppm"
-    if ! cmp -s "$work/before.ppm" "$work/after.ppm"; then
-        moved=yes
-        break
-    fi
-done
-[[ -n $moved ]] || fail "the script never moved to its end"
+press_until_changed "$work/before.ppm" 120 End || fail "the script never moved to its end"
 
 xdotool key --clearmodifiers Escape
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || { pid=; break; }
-    sleep 0.1
-done
-[[ -z $pid ]] || fail "Esc did not end the program"
+wait_exit || fail "Esc did not end the program"
 echo "PASS: the window came at once and the long script was shown"

@@ -11,11 +11,10 @@ set -euo pipefail
 E2E_TOOLS="xdotool import python3"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-script=$work/script.txt
-write_script "$script" 200
+write_script 200
 
 start_program_or_fail "$script"
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+focus_window
 xdotool key --clearmodifiers Return # full screen
 sleep 1
 shot() { sleep 0.7; import -window "$window" -depth 8 "$work/$1.ppm"; }

@@ -14,20 +14,13 @@ E2E_TOOLS="xdotool import python3"
 E2E_XVFB_SCREENS="-screen 0 1280x1024x24 -screen 1 1024x600x24"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-script=$work/script.txt
-write_script "$script" 600
+write_script 600
 
 start_program_or_fail "$script"
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+focus_window
 key Return F11 # full screen: the prompter area is the window; the output opens
-output=
-for _ in $(seq 50); do
-    output=$(xdotool search --onlyvisible --name '^Tellora Talent Output$' 2>/dev/null | head -n 1) || true
-    [[ -n $output ]] && break
-    sleep 0.1
-done
-[[ -n $output ]] || fail "no talent output window appeared"
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+output=$(wait_window '^Tellora Talent Output$') || fail "no talent output window appeared"
+focus_window
 sleep 0.5
 
 # Screenshots $1-1.ppm ... $1-8.ppm of the operator's window and $1-out-N.ppm of the output.

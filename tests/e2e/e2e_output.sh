@@ -11,7 +11,6 @@ E2E_TOOLS="xdotool import python3"
 E2E_XVFB_SCREENS="-screen 0 1280x1024x24 -screen 1 800x300x24"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-script=$work/script.txt
 for i in $(seq 1 150); do
     printf 'Line %d: the presenter reads this sentence aloud, word %d of the script.\r\n' "$i" "$((i * 7))"
 done >"$script"
@@ -19,13 +18,7 @@ done >"$script"
 start_program_or_fail "$script"
 xdotool windowsize --sync "$window" 800 600 # the script 800 wide, like the second screen
 xdotool key --window "$window" Next Next F11
-output=
-for _ in $(seq 50); do
-    output=$(xdotool search --onlyvisible --name '^Tellora Talent Output$' 2>/dev/null | head -n 1) || true
-    [[ -n $output ]] && break
-    sleep 0.1
-done
-[[ -n $output ]] || { echo "FAIL: no talent output window appeared"; sed 's/^/    /' "$work/program.log"; exit 1; }
+output=$(wait_window '^Tellora Talent Output$') || fail "no talent output window appeared"
 eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT, SCREEN
 [[ $SCREEN == 0 ]] || { echo "FAIL: the main window is on screen $SCREEN"; exit 1; }
 screen=$(xdotool getwindowgeometry "$output" | sed -n 's/.*(screen: \([0-9]*\)).*/\1/p')

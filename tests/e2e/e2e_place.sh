@@ -11,10 +11,7 @@ set -euo pipefail
 E2E_TOOLS="xdotool import python3"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-script=$work/script.txt
-for i in $(seq 1 400); do
-    printf 'Line %d.\r\n' "$i"
-done >"$script"
+write_script 400 'Line %d.'
 
 # The character at the reading line as last saved.
 saved_place() {
@@ -34,9 +31,8 @@ wait_saved_after() {
     return 1
 }
 
-start_program "$script"
-[[ -n $window ]] || fail "no window named Tellora appeared"
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+start_program_or_fail "$script"
+focus_window
 sleep 0.3
 # The first window is wider than the designed 592 x 431, so its toolbar fits one row.
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -42,14 +42,10 @@ free_port() {
     return 1
 }
 
-script=$work/script.txt
-for i in $(seq 1 400); do
-    printf 'Line %d of the speech, read aloud at an even pace.\r\n' "$i"
-done >"$script"
+write_script 400 'Line %d of the speech, read aloud at an even pace.'
 
 code=E2ECODEABCDEFGHJKMNPQRST
-TELLORA_REMOTE_TOKEN=$code start_program --remote 127.0.0.1:0 --frame-stats "$script"
-[[ -n $window ]] || fail "no window named Tellora appeared"
+TELLORA_REMOTE_TOKEN=$code start_program_or_fail --remote 127.0.0.1:0 --frame-stats "$script"
 address=
 for _ in $(seq 100); do
     address=$(sed -n 's/^Remote control: \(http:\/\/127\.0\.0\.1:[0-9]*\/\)$/\1/p' "$work/program.log" | head -n 1)

@@ -12,65 +12,42 @@ set -euo pipefail
 E2E_TOOLS="xdotool python3"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-script=$work/script.txt
-for i in $(seq 1 400); do
-    printf 'Line %d of the speech.\r\n' "$i"
-done >"$script"
-
-# Waits for the program to end; sets $status.
-wait_exit() {
-    status=
-    for _ in $(seq 100); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            set +e
-            wait "$pid"
-            status=$?
-            set -e
-            pid=
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "the program did not end"
-}
+write_script 400 'Line %d of the speech.'
 
 # Prints one field of a session file as JSON.
 field() {
     python3 -c 'import json, sys; print(json.dumps(json.load(open(sys.argv[1]))[sys.argv[2]]))' "$1" "$2"
 }
 
-focus() { xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"; sleep 0.3; }
+focus() { focus_window; sleep 0.3; }
 
 # --- 1. Esc keeps script, marker and place ------------------------------------------
-start_program "$script"
-[[ -n $window ]] || fail "no window named Tellora appeared"
+start_program_or_fail "$script"
 focus
 key Next Next Next
 key F5 # marking: the caret is at the first line shown in the copy
 key shift+Right shift+Right shift+Right shift+Right
 key alt+m
 key Escape
-wait_exit
+wait_exit || fail "the program did not end"
 [[ $status -eq 0 ]] || fail "Esc: exit status $status"
 [[ -f $session ]] || fail "no session kept at $session"
 cp "$session" "$work/first.json"
 [[ $(field "$work/first.json" markers) != "[]" ]] || fail "the marker was not kept: $(cat "$session")"
 [[ $(field "$work/first.json" readingCharacter) -gt 0 ]] || fail "the place was not kept"
 
-start_program
-[[ -n $window ]] || fail "no window at the second start"
+start_program_or_fail
 sleep 1
 focus
 key Escape
-wait_exit
+wait_exit || fail "the program did not end"
 for name in text markers colours readingCharacter speed directionUp; do
     [[ "$(field "$work/first.json" $name)" == "$(field "$session" $name)" ]] \
         || fail "$name did not come back: $(field "$work/first.json" $name | head -c 200) != $(field "$session" $name | head -c 200)"
 done
 
 # --- 2. SIGKILL five seconds after an edit -------------------------------------------
-start_program
-[[ -n $window ]] || fail "no window at the third start"
+start_program_or_fail
 focus
 key F2
 key Tab Tab Tab Tab ctrl+Home # Open, Save, Cancel, Done, then the text
@@ -82,12 +59,11 @@ kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
 
-start_program
-[[ -n $window ]] || fail "no window after SIGKILL"
+start_program_or_fail
 sleep 1
 # --- 3. SIGTERM ends it politely, and what it writes then holds the edit again --------
 kill -TERM "$pid"
-wait_exit
+wait_exit || fail "the program did not end"
 [[ $status -eq 0 ]] || fail "SIGTERM: exit status $status"
 [[ $(field "$session" text) == '"EDITED Line 1 of the speech.'* ]] \
     || fail "the edit did not come back: $(field "$session" text | head -c 100)"

@@ -23,35 +23,20 @@ run_once() {
         return 1
     fi
     if [[ $notice == allow ]]; then
-        for _ in $(seq 50); do
-            box=$(xdotool search --onlyvisible --name '^Settings$' 2>/dev/null | head -n 1) || true
-            [[ -n $box ]] && break
-            sleep 0.1
-        done
-        if [[ -n $box ]]; then
-            xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+        if box=$(wait_window '^Settings$'); then
+            focus_window "$box"
             xdotool key Return
-            for _ in $(seq 50); do
-                xdotool search --onlyvisible --name '^Settings$' >/dev/null 2>&1 || break
-                sleep 0.1
-            done
+            wait_window_gone '^Settings$' || true
         fi
     elif xdotool search --onlyvisible --name '^Settings$' >/dev/null 2>&1; then
         fail "$label: a settings message appeared on a clean start"
     fi
-    # No window manager runs here: give the window the keyboard focus directly.
-    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+    focus_window
     xdotool key Escape
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
+    if ! wait_exit; then
         fail "$label: Escape did not close the program"
         return 1
     fi
-    wait "$pid" || status=$?
-    pid=
     if [[ $status -ne 0 ]]; then
         fail "$label: the program ended with status $status"
         sed 's/^/    /' "$work/$label.log"

@@ -7,60 +7,15 @@
 # reads the meter: frames keep coming while the prompter runs and the script moves.
 set -euo pipefail
 
-program=${1:?usage: $(basename "$0") /path/to/tellora}
-[[ -x $program ]] || { echo "FAIL: $program is not an executable"; exit 1; }
-for tool in weston python3; do
-    if ! command -v "$tool" >/dev/null; then
-        [[ -n ${CI:-} ]] && { echo "FAIL: $tool is needed"; exit 1; }
-        echo "SKIP: $tool is needed"
-        exit 77
-    fi
-done
+E2E_DISPLAY=wayland
+E2E_TOOLS="python3"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-work=$(mktemp -d)
-weston_pid=
-pid=
-cleanup() {
-    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
-    [[ -n $weston_pid ]] && kill "$weston_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+start_weston headless --backend=headless-backend.so --width=1280 --height=1024
+write_script 400 'Line %d: the presenter reads this sentence aloud, word by word, at an even pace.'
+run_for 5 --frame-stats --run 16 "$script"
 
-# Wayland clients and the compositor meet in XDG_RUNTIME_DIR, which must be private.
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export XDG_CONFIG_HOME=$work/config
-export XDG_STATE_HOME=$work/state # the kept session of the run is the test's, not the user's
-socket=tellora-e2e-$$
-weston --backend=headless-backend.so --use-pixman --width=1280 --height=1024 --socket="$socket" \
-    --idle-time=0 --no-config >"$work/weston.log" 2>&1 &
-weston_pid=$!
-for _ in $(seq 100); do
-    [[ -S $XDG_RUNTIME_DIR/$socket ]] && break
-    kill -0 "$weston_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [[ ! -S $XDG_RUNTIME_DIR/$socket ]]; then
-    echo "FAIL: Weston did not start"
-    sed 's/^/    /' "$work/weston.log"
-    exit 1
-fi
-
-script=$work/script.txt
-for i in $(seq 1 400); do
-    printf 'Line %d: the presenter reads this sentence aloud, word by word, at an even pace.\r\n' "$i"
-done >"$script"
-
-WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$program" --frame-stats --run 16 "$script" \
-    >"$work/stats.log" 2>&1 &
-pid=$!
-sleep 5
-kill "$pid" 2>/dev/null || true
-wait "$pid" 2>/dev/null || true
-pid=
-
-python3 - "$work/stats.log" <<'PY'
+python3 - "$work/program.log" <<'PY'
 import re, sys
 text = open(sys.argv[1]).read()
 pattern = re.compile(r"frame-stats surface=operator frames=(\d+) mean_px=(\d+\.\d\d) sd_px=(\d+\.\d\d) "

@@ -10,72 +10,18 @@
 # and its surface entered it.
 set -euo pipefail
 
-program=${1:?usage: $(basename "$0") /path/to/tellora}
-[[ -x $program ]] || { echo "FAIL: $program is not an executable"; exit 1; }
-for tool in weston python3; do
-    if ! command -v "$tool" >/dev/null; then
-        [[ -n ${CI:-} ]] && { echo "FAIL: $tool is needed"; exit 1; }
-        echo "SKIP: $tool is needed"
-        exit 77
-    fi
-done
+E2E_DISPLAY=wayland
+E2E_TOOLS="python3"
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh"
 
-work=$(mktemp -d)
-outer_pid=
-inner_pid=
-pid=
-cleanup() {
-    [[ -n $pid ]] && kill "$pid" 2>/dev/null || true
-    [[ -n $inner_pid ]] && kill "$inner_pid" 2>/dev/null || true
-    [[ -n $outer_pid ]] && kill "$outer_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Wayland clients and the compositor meet in XDG_RUNTIME_DIR, which must be private.
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export XDG_CONFIG_HOME=$work/config
-export XDG_STATE_HOME=$work/state # the kept session of the run is the test's, not the user's
-
-wait_for_socket() { # socket, compositor's pid, log
-    for _ in $(seq 100); do
-        [[ -S $XDG_RUNTIME_DIR/$1 ]] && return 0
-        kill -0 "$2" 2>/dev/null || break
-        sleep 0.1
-    done
-    echo "FAIL: Weston did not start ($1)"
-    sed 's/^/    /' "$3"
-    exit 1
-}
-
-outer=tellora-e2e-outer-$$
-weston --backend=headless-backend.so --use-pixman --width=3840 --height=1080 --socket="$outer" \
-    --idle-time=0 --no-config >"$work/outer.log" 2>&1 &
-outer_pid=$!
-wait_for_socket "$outer" "$outer_pid" "$work/outer.log"
-inner=tellora-e2e-inner-$$
-WAYLAND_DISPLAY=$outer weston --backend=wayland-backend.so --use-pixman --output-count=2 --width=1920 \
-    --height=1080 --socket="$inner" --idle-time=0 --no-config --debug --logger-scopes=proto \
-    >"$work/inner.log" 2>&1 &
-inner_pid=$!
-wait_for_socket "$inner" "$inner_pid" "$work/inner.log"
-
-script=$work/script.txt
-for i in $(seq 1 400); do
-    printf 'Line %d: the presenter reads this sentence aloud, word by word, at an even pace.\r\n' "$i"
-done >"$script"
-
+start_weston outer --backend=headless-backend.so --width=3840 --height=1080
+WAYLAND_DISPLAY=$socket start_weston inner --backend=wayland-backend.so --output-count=2 --width=1920 \
+    --height=1080 --debug --logger-scopes=proto
+write_script 400 'Line %d: the presenter reads this sentence aloud, word by word, at an even pace.'
 # Qt names Wayland screens by their xdg-output names: wayland0 and wayland1 here.
-WAYLAND_DISPLAY=$inner QT_QPA_PLATFORM=wayland "$program" --output wayland1 --frame-stats --run 16 "$script" \
-    >"$work/stats.log" 2>&1 &
-pid=$!
-sleep 6
-kill "$pid" 2>/dev/null || true
-wait "$pid" 2>/dev/null || true
-pid=
+run_for 6 --output wayland1 --frame-stats --run 16 "$script"
 
-python3 - "$work/stats.log" "$work/inner.log" <<'PY'
+python3 - "$work/program.log" "$work/inner.log" <<'PY'
 import re, sys
 text = open(sys.argv[1]).read()
 log = open(sys.argv[2], errors="replace").read()
