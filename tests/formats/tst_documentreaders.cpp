@@ -1,3 +1,4 @@
+#include "../files/filetesting.h"
 #include "describe.h"
 #include "formats/docxreader.h"
 #include "formats/odtreader.h"
@@ -14,8 +15,7 @@ namespace {
 
 QByteArray fixture(const QString &name)
 {
-    QFile file(QStringLiteral(TELLORA_TEST_DATA "/data/") + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return tellora::test::fileBytes(QStringLiteral(TELLORA_TEST_DATA "/data/") + name);
 }
 
 DocumentReadResult readAs(const QString &kind, const QByteArray &bytes)

@@ -1,3 +1,4 @@
+#include "../files/filetesting.h"
 #include "describedocument.h"
 #include "formats/documentfile.h"
 #include "formats/scriptdocument.h"
@@ -11,14 +12,9 @@
 #include <QUrl>
 
 using tellora::ScriptFileKind;
+using tellora::test::writeBytes;
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 void compareLines(const QStringList &got, const QStringList &expected)
 {
@@ -83,7 +79,7 @@ void TstScriptDocument::read()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(fileName);
-    QVERIFY(writeFile(path, bytes));
+    QVERIFY(writeBytes(path, bytes));
     const tellora::LoadedDocument loaded
         = tellora::readFormattedDocument(path, tellora::scriptFileKind(path));
     QVERIFY2(loaded.document, qPrintable(loaded.error));
@@ -128,7 +124,7 @@ void TstScriptDocument::nothingIsFetched()
     pixel.fill(Qt::red);
     QVERIFY(pixel.save(picture));
     const QString sheet = dir.filePath(QStringLiteral("red.css"));
-    QVERIFY(writeFile(sheet, "p { color: #ff0000; }"));
+    QVERIFY(writeBytes(sheet, "p { color: #ff0000; }"));
     const QUrl pictureUrl = QUrl::fromLocalFile(picture);
     const QString html
         = QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head>"

@@ -1,3 +1,4 @@
+#include "../files/filetesting.h"
 #include "../mainwindow/windowtesting.h"
 #include "../settings/fakechoosers.h"
 #include "core/colourvalue.h"
@@ -130,11 +131,7 @@ void TestMarkerColour::failedWriteIsTold()
     mirror->SetSelStart(4);
     mirror->SetSelLength(6);
     requireControl<QPushButton>(window, "cmdMark")->click();
-    QVERIFY(QDir(folder).removeRecursively());
-    {
-        QFile blocker(folder);
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-    }
+    QVERIFY(blockFolder(folder, true));
     auto *panel = requireControl<MarkerColourPanel>(window, "pnlMarkerColour");
     FakeChoosers choosers;
     const qint32 orange = rgbValue(255, 160, 0), green = rgbValue(0, 160, 0);
@@ -153,7 +150,7 @@ void TestMarkerColour::failedWriteIsTold()
     panel->cmdMarkerColour_Click();
     panel->cmdMarkerColour_Click();
     answer.stop();
-    QVERIFY(QFile::remove(folder));
+    QVERIFY(blockFolder(folder, false));
 
     QCOMPARE(told.size(), 2);
     for (const QString &message : std::as_const(told)) {

@@ -1,3 +1,4 @@
+#include "../files/filetesting.h"
 #include "remote/accesscode.h"
 
 #include <QFile>
@@ -137,9 +138,7 @@ void TestAccessCode::unwritableFolderIsReported()
 {
     QTemporaryDir dir;
     const QString blocker = dir.filePath(QStringLiteral("file"));
-    QFile file(blocker);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    QVERIFY(tellora::test::blockFolder(blocker, true));
     QString error;
     // The folder would have to be made where a file already is.
     QVERIFY(loadOrCreateAccessCode(blocker + QStringLiteral("/code"), *QRandomGenerator::system(), &error)

@@ -1,5 +1,6 @@
 // The Remote control window, the clicker preset, OSC and the page's files, on a real
 // main window; every client talks to 127.0.0.1 only.
+#include "../files/filetesting.h"
 #include "../mainwindow/windowtesting.h"
 #include "mainwindow/frmmain.h"
 #include "platform/slider.h"
@@ -410,14 +411,6 @@ void TestFrmRemote::messageSaysWhatFailsNow()
     QVERIFY(window);
     auto *label = test::requireControl<QLabel>(*window, "lblMessage");
     const QString folder = m_config->filePath(QStringLiteral("Tellora"));
-    const auto blockSettings = [&folder](bool blocked) {
-        QDir(folder).removeRecursively();
-        QFile::remove(folder);
-        if (blocked) {
-            QFile blocker(folder); // a file where the folder would be, for root too
-            QVERIFY(blocker.open(QIODevice::WriteOnly));
-        }
-    };
     QTcpServer taken;
     QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
     QUdpSocket oscTaken;
@@ -438,7 +431,7 @@ void TestFrmRemote::messageSaysWhatFailsNow()
         QVERIFY2(shown.contains(QStringLiteral("OSC could not use port")), qPrintable(shown));
         return;
     }
-    blockSettings(true);
+    QVERIFY(test::blockFolder(folder, true));
     settings.port = taken.serverPort();
     QString shown = apply();
     QVERIFY2(shown.contains(QStringLiteral("could not be saved")), qPrintable(shown));
@@ -449,12 +442,12 @@ void TestFrmRemote::messageSaysWhatFailsNow()
         shown = apply();
         QVERIFY2(!shown.contains(QStringLiteral("could not use port")), qPrintable(shown));
         QVERIFY2(shown.contains(QStringLiteral("could not be saved")), qPrintable(shown));
-        blockSettings(false);
+        QVERIFY(test::blockFolder(folder, false));
         settings.clicker = !settings.clicker;
         QCOMPARE(apply(), QString());
         QVERIFY(m_main->remote()->isRunning());
     }
-    blockSettings(false);
+    QVERIFY(test::blockFolder(folder, false));
 }
 
 QTEST_MAIN(TestFrmRemote)

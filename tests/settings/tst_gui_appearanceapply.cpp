@@ -1,3 +1,4 @@
+#include "../files/filetesting.h"
 #include "fakechoosers.h"
 #include "scene.h"
 #include "settings/appearance.h"
@@ -341,12 +342,10 @@ void TestAppearanceApply::unwritableFolder_reportsAndCarriesOn()
 
     QTemporaryDir dir;
     const QString blocker = dir.filePath(QStringLiteral("blocker"));
-    if (relative == QLatin1String("blocker")) {
+    if (relative == QLatin1String("blocker"))
         QVERIFY(QDir().mkpath(blocker));
-    } else {
-        QFile file(blocker);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    else
+        QVERIFY(tellora::test::blockFolder(blocker, true));
 
     IniSettingsStore store(dir.filePath(relative));
     ModSettings settings(store);

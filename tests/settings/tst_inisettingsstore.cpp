@@ -1,3 +1,4 @@
+#include "../files/filetesting.h"
 #include "settings/appearance.h"
 #include "settings/inisettingsstore.h"
 #include "settings/modsettings.h"
@@ -10,24 +11,9 @@
 #include <QTest>
 
 using namespace tellora;
-
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
+using tellora::test::blockFolder;
+using tellora::test::fileBytes;
+using tellora::test::writeBytes;
 
 class TestIniSettingsStore : public QObject {
     Q_OBJECT
@@ -85,9 +71,9 @@ void TestIniSettingsStore::handWrittenFileIsRead()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Tellora.conf");
-    QVERIFY(writeFile(path,
-                      "[General]\r\nFontSize = 12\r\nBackColor=255\r\n"
-                      "FontName=Liberation Sans, Narrow\r\nFontBold=true\r\n"));
+    QVERIFY(writeBytes(path,
+                       "[General]\r\nFontSize = 12\r\nBackColor=255\r\n"
+                       "FontName=Liberation Sans, Narrow\r\nFontBold=true\r\n"));
     IniSettingsStore store(path);
     ModSettings settings(store);
 
@@ -139,7 +125,7 @@ void TestIniSettingsStore::unwritableFileIsReportedNotThrown()
 {
     QTemporaryDir dir;
     // A folder that cannot be made, even by root: its parent is a plain file.
-    QVERIFY(writeFile(dir.filePath("blocker"), "x"));
+    QVERIFY(blockFolder(dir.filePath("blocker"), true));
     const QString path = dir.filePath("blocker/Tellora/Tellora.conf");
 
     IniSettingsStore store(path);
@@ -156,13 +142,12 @@ void TestIniSettingsStore::unwritableFileIsReportedNotThrown()
     QCOMPARE(store.lastError(), first);
 
     // Once the folder can be made, a save that starts afresh reports no failure.
-    QVERIFY(QFile::remove(dir.filePath("blocker")));
+    QVERIFY(blockFolder(dir.filePath("blocker"), false));
     store.clearError();
     store.write("General", "FontSize", "12");
     QVERIFY2(store.lastError().isEmpty(), qPrintable(store.lastError()));
     // A failure after that is reported again.
-    QVERIFY(QDir(dir.filePath("blocker")).removeRecursively());
-    QVERIFY(writeFile(dir.filePath("blocker"), "x"));
+    QVERIFY(blockFolder(dir.filePath("blocker"), true));
     store.clearError();
     store.write("General", "FontSize", "14");
     QVERIFY(!store.lastError().isEmpty());
@@ -172,7 +157,7 @@ void TestIniSettingsStore::damagedFileStillGivesTheDefaults()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Tellora.conf");
-    QVERIFY(writeFile(path, QByteArray("\x00\xff\xfe[General\n=\n[[[\nFontSize=\x01\x02\n", 27)));
+    QVERIFY(writeBytes(path, QByteArray("\x00\xff\xfe[General\n=\n[[[\nFontSize=\x01\x02\n", 27)));
 
     IniSettingsStore store(path);
     ModSettings settings(store);
@@ -187,7 +172,7 @@ void TestIniSettingsStore::damagedFileIsKeptAside()
     QTemporaryDir dir;
     const QString path = dir.filePath("Tellora.conf");
     const QByteArray damaged("[General\nFontSize=40\nmy own note, keep it\n");
-    QVERIFY(writeFile(path, damaged));
+    QVERIFY(writeBytes(path, damaged));
 
     IniSettingsStore store(path);
     ModSettings settings(store);
@@ -216,7 +201,7 @@ void TestIniSettingsStore::damagedFileThatCannotMoveIsNeverWritten()
     // and not a file to move.
     const QString path = dir.filePath("Tellora.conf");
     QVERIFY(QDir().mkpath(path));
-    QVERIFY(writeFile(path + "/notes.txt", "mine"));
+    QVERIFY(writeBytes(path + "/notes.txt", "mine"));
 
     IniSettingsStore store(path);
     ModSettings settings(store);
