@@ -32,6 +32,17 @@ QColor colourAt(const RichTextBox &box, int documentPosition)
     cursor.setPosition(documentPosition + 1);
     return cursor.charFormat().foreground().color();
 }
+
+// Marks `length` characters of the script from `start` the usual way: Mark, a selection in
+// the copy, the Mark button.
+void markStretch(FrmMain &window, qint32 start, qint32 length)
+{
+    window.RunCommand(QStringLiteral("Mark"));
+    auto *mirror = requireControl<RichTextBox>(window, "rtMirror");
+    mirror->SetSelStart(start);
+    mirror->SetSelLength(length);
+    requireControl<QPushButton>(window, "cmdMark")->click();
+}
 } // namespace
 
 // The marker colour: chosen in the Display panel, given to existing marks and new ones,
@@ -64,12 +75,7 @@ void TestMarkerColour::choiceRecoloursAndIsKept()
         window.show();
         auto *doc = requireControl<RichTextBox>(window, "rtDoc");
         doc->SetText(QStringLiteral("One marked word here and another there"));
-        // One mark made the usual way, in the default blue.
-        window.RunCommand(QStringLiteral("Mark"));
-        auto *mirror = requireControl<RichTextBox>(window, "rtMirror");
-        mirror->SetSelStart(4);
-        mirror->SetSelLength(6);
-        requireControl<QPushButton>(window, "cmdMark")->click();
+        markStretch(window, 4, 6); // in the default blue
         QCOMPARE(colourAt(*doc, 5), toQColor(kMarkerColour));
 
         auto *panel = requireControl<MarkerColourPanel>(window, "pnlMarkerColour");
@@ -90,10 +96,7 @@ void TestMarkerColour::choiceRecoloursAndIsKept()
         QVERIFY(
             !requireControl<QLabel>(window, "lblMarkerContrast")->text().contains(QStringLiteral("hard")));
 
-        window.RunCommand(QStringLiteral("Mark"));
-        mirror->SetSelStart(24);
-        mirror->SetSelLength(7);
-        requireControl<QPushButton>(window, "cmdMark")->click();
+        markStretch(window, 24, 7);
         QCOMPARE(colourAt(*doc, 25), toQColor(orange)); // a new mark
         window.close();
     }
@@ -126,11 +129,7 @@ void TestMarkerColour::failedWriteIsTold()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *doc = requireControl<RichTextBox>(window, "rtDoc");
     doc->SetText(QStringLiteral("One marked word"));
-    window.RunCommand(QStringLiteral("Mark"));
-    auto *mirror = requireControl<RichTextBox>(window, "rtMirror");
-    mirror->SetSelStart(4);
-    mirror->SetSelLength(6);
-    requireControl<QPushButton>(window, "cmdMark")->click();
+    markStretch(window, 4, 6);
     QVERIFY(blockFolder(folder, true));
     auto *panel = requireControl<MarkerColourPanel>(window, "pnlMarkerColour");
     FakeChoosers choosers;

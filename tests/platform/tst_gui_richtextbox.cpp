@@ -1,3 +1,4 @@
+#include "../files/filetesting.h"
 #include "core/colourvalue.h"
 #include "core/documentmeasure.h"
 #include "platform/heightfinder.h"
@@ -429,11 +430,8 @@ void TstRichTextBox::loadFileRejectsBadInput()
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     const QString path = name.isEmpty() ? QString() : dir.filePath(name);
-    if (!content.isEmpty()) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
+    if (!content.isEmpty())
+        QVERIFY(test::writeBytes(path, content));
     if (name == QLatin1String("locked.txt")) {
         QFile::setPermissions(path, QFileDevice::Permissions());
         QFile probe(path);
@@ -453,10 +451,7 @@ void TstRichTextBox::loadFileDecodesText()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("script.txt"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("caf\xE9\r\n\x93quoted\x94\nend"); // Windows-1252, mixed line ends
-    f.close();
+    QVERIFY(test::writeBytes(path, "caf\xE9\r\n\x93quoted\x94\nend")); // Windows-1252, mixed line ends
     Scene s;
     QCOMPARE(s.box->LoadFile(path), QString());
     QCOMPARE(s.box->Text(), QStringLiteral(u"café\r\n\u201Cquoted\u201D\r\nend"));

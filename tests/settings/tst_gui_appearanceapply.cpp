@@ -69,14 +69,6 @@ Texts storedTexts(const QString &path)
     return texts;
 }
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
 // The main window's start-up: read the nine settings, apply them.
 Appearance startUp(ModSettings &settings, Scene &scene)
 {
@@ -122,9 +114,8 @@ private slots:
     void cancelAfterFirstStart_rewritesInDecimal();
     void ok_survivesARestart_data();
     void ok_survivesARestart();
-    void garbageKey_startsWithItsDefault_data();
-    void garbageKey_startsWithItsDefault();
-    void garbageFile_startsWithDefaults();
+    void garbage_startsWithDefaults_data();
+    void garbage_startsWithDefaults();
     void unwritableFolder_reportsAndCarriesOn_data();
     void unwritableFolder_reportsAndCarriesOn();
 };
@@ -274,30 +265,38 @@ void TestAppearanceApply::ok_survivesARestart()
     QCOMPARE(storedTexts(temp.path), saved);
 }
 
-void TestAppearanceApply::garbageKey_startsWithItsDefault_data()
+void TestAppearanceApply::garbage_startsWithDefaults_data()
 {
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QByteArray>("garbage");
-    QTest::newRow("robustness: ForeColor not a number") << "ForeColor" << QByteArray("blue-ish");
-    QTest::newRow("robustness: BackColor beyond 32 bits") << "BackColor" << QByteArray("99999999999");
-    QTest::newRow("robustness: LineColor hex beyond 32 bits") << "LineColor" << QByteArray("&H123456789&");
-    QTest::newRow("robustness: FontSize beyond 16 bits") << "FontSize" << QByteArray("70000");
-    QTest::newRow("robustness: FontSize negative") << "FontSize" << QByteArray("-12");
-    QTest::newRow("robustness: FontSize infinite") << "FontSize" << QByteArray("1e999");
-    QTest::newRow("robustness: FontBold a word") << "FontBold" << QByteArray("maybe");
-    QTest::newRow("robustness: FontItalic punctuation") << "FontItalic" << QByteArray("%%%");
-    QTest::newRow("robustness: FontStrikethrough half a word") << "FontStrikethrough" << QByteArray("Tru");
-    QTest::newRow("robustness: FontUnderline binary") << "FontUnderline" << QByteArray("\x01\x02\xff");
-    QTest::newRow("robustness: FontName empty") << "FontName" << QByteArray("");
+    QTest::addColumn<QByteArray>("file");
+    const auto line = [](const char *key, const QByteArray &garbage) {
+        return "[General]\n" + QByteArray(key) + "=" + garbage + "\n";
+    };
+    QTest::newRow("robustness: ForeColor not a number") << line("ForeColor", "blue-ish");
+    QTest::newRow("robustness: BackColor beyond 32 bits") << line("BackColor", "99999999999");
+    QTest::newRow("robustness: LineColor hex beyond 32 bits") << line("LineColor", "&H123456789&");
+    QTest::newRow("robustness: FontSize beyond 16 bits") << line("FontSize", "70000");
+    QTest::newRow("robustness: FontSize negative") << line("FontSize", "-12");
+    QTest::newRow("robustness: FontSize infinite") << line("FontSize", "1e999");
+    QTest::newRow("robustness: FontBold a word") << line("FontBold", "maybe");
+    QTest::newRow("robustness: FontItalic punctuation") << line("FontItalic", "%%%");
+    QTest::newRow("robustness: FontStrikethrough half a word") << line("FontStrikethrough", "Tru");
+    QTest::newRow("robustness: FontUnderline binary") << line("FontUnderline", "\x01\x02\xff");
+    QTest::newRow("robustness: FontName empty") << line("FontName", "");
+    QByteArray noise;
+    for (int i = 0; i < 4096; ++i)
+        noise.append(char((i * 7919 + 13) % 256));
+    QTest::newRow("robustness: the whole file is noise") << noise;
 }
 
-void TestAppearanceApply::garbageKey_startsWithItsDefault()
+// A stored text the program cannot read starts with its default, and the next save
+// replaces it.
+void TestAppearanceApply::garbage_startsWithDefaults()
 {
-    QFETCH(QString, key);
-    QFETCH(QByteArray, garbage);
+    QFETCH(QByteArray, file);
 
     TempStore temp;
-    writeFile(temp.path, "[General]\n" + key.toLatin1() + "=" + garbage + "\n");
+    QVERIFY(QDir().mkpath(QFileInfo(temp.path).absolutePath()));
+    QVERIFY(tellora::test::writeBytes(temp.path, file));
     IniSettingsStore store(temp.path);
     ModSettings settings(store);
     Scene scene;
@@ -305,25 +304,6 @@ void TestAppearanceApply::garbageKey_startsWithItsDefault()
 
     FakeChoosers cancelled;
     options(settings, scene, cancelled, false);
-    QCOMPARE(storedTexts(temp.path), kDefaultDecimalTexts);
-}
-
-void TestAppearanceApply::garbageFile_startsWithDefaults()
-{
-    TempStore temp;
-    QByteArray junk;
-    for (int i = 0; i < 4096; ++i)
-        junk.append(char((i * 7919 + 13) % 256));
-    writeFile(temp.path, junk);
-
-    {
-        IniSettingsStore store(temp.path);
-        ModSettings settings(store);
-        Scene scene;
-        compareAppearance(startUp(settings, scene), defaults());
-        FakeChoosers cancelled;
-        options(settings, scene, cancelled, false);
-    }
     QCOMPARE(storedTexts(temp.path), kDefaultDecimalTexts);
 }
 

@@ -53,6 +53,23 @@ def rewrite_zip(path, edit):
             target.writestr(info.filename, data, compress_type=compress)
 
 
+def add_billion_laughs(path, member, root):
+    """Puts an entity that grows to a billion "lol"s in place of the text "Harmless text."
+    in the archive's entry `member`, declared in a document type for its element `root`."""
+    entities = '<!ENTITY lol "lol">' + ''.join(
+        '<!ENTITY lol%d "%s">' % (i, ('&lol%s;' % ('' if i == 1 else i - 1)) * 10) for i in range(1, 10))
+
+    def laughs(name, data):
+        if name != member:
+            return data
+        xml = data.decode('utf-8')
+        head, rest = xml.split('?>', 1)
+        rest = rest.replace('Harmless text.', '&lol9;')
+        return (head + '?><!DOCTYPE ' + root + ' [' + entities + ']>' + rest).encode('utf-8')
+
+    rewrite_zip(path, laughs)
+
+
 def docx_formatting():
     d = docx.Document()
     d.styles['Normal'].font.size = Pt(12)
@@ -153,18 +170,7 @@ def docx_hostile():
     plain = docx.Document()
     plain.add_paragraph('Harmless text.')
     plain.save('billion-laughs.docx')
-    entities = '<!ENTITY lol "lol">' + ''.join(
-        '<!ENTITY lol%d "%s">' % (i, ('&lol%s;' % ('' if i == 1 else i - 1)) * 10) for i in range(1, 10))
-
-    def laughs(name, data):
-        if name != 'word/document.xml':
-            return data
-        xml = data.decode('utf-8')
-        head, rest = xml.split('?>', 1)
-        rest = rest.replace('Harmless text.', '&lol9;')
-        return (head + '?><!DOCTYPE w:document [' + entities + ']>' + rest).encode('utf-8')
-
-    rewrite_zip('billion-laughs.docx', laughs)
+    add_billion_laughs('billion-laughs.docx', 'word/document.xml', 'w:document')
 
     # A zip bomb: 200 MB of spaces inside a file of a few hundred kilobytes (the declared
     # size gives it away).
@@ -377,18 +383,7 @@ def odt_hostile():
     doc = OpenDocumentText()
     doc.text.addElement(P(text='Harmless text.'))
     doc.save('billion-laughs.odt')
-    entities = '<!ENTITY lol "lol">' + ''.join(
-        '<!ENTITY lol%d "%s">' % (i, ('&lol%s;' % ('' if i == 1 else i - 1)) * 10) for i in range(1, 10))
-
-    def laughs(name, data):
-        if name != 'content.xml':
-            return data
-        xml = data.decode('utf-8')
-        head, rest = xml.split('?>', 1)
-        rest = rest.replace('Harmless text.', '&lol9;')
-        return (head + '?><!DOCTYPE office:document-content [' + entities + ']>' + rest).encode('utf-8')
-
-    rewrite_zip('billion-laughs.odt', laughs)
+    add_billion_laughs('billion-laughs.odt', 'content.xml', 'office:document-content')
 
     def encrypted(name, data):
         if name != 'META-INF/manifest.xml':
