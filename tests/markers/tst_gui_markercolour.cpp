@@ -1,5 +1,6 @@
 #include "../files/filetesting.h"
 #include "../mainwindow/windowtesting.h"
+#include "../platform/boxtesting.h"
 #include "../settings/fakechoosers.h"
 #include "core/colourvalue.h"
 #include "mainwindow/frmmain.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextCursor>
 #include <QTimer>
 
 #include <memory>
@@ -26,13 +26,6 @@ using namespace tellora;
 using namespace tellora::test;
 
 namespace {
-QColor colourAt(const RichTextBox &box, int documentPosition)
-{
-    QTextCursor cursor(box.document());
-    cursor.setPosition(documentPosition + 1);
-    return cursor.charFormat().foreground().color();
-}
-
 // Marks `length` characters of the script from `start` the usual way: Mark, a selection in
 // the copy, the Mark button.
 void markStretch(FrmMain &window, qint32 start, qint32 length)

@@ -1,4 +1,5 @@
 #include "../files/filetesting.h"
+#include "boxtesting.h"
 #include "core/colourvalue.h"
 #include "core/documentmeasure.h"
 #include "platform/heightfinder.h"
@@ -20,6 +21,7 @@
 #include <memory>
 
 using namespace tellora;
+using tellora::test::colourAt;
 
 namespace {
 
@@ -45,13 +47,6 @@ struct Scene {
     QWidget back;
     RichTextBox *box = nullptr;
 };
-
-QColor foregroundAt(const RichTextBox &box, int documentPosition)
-{
-    QTextCursor c(box.document());
-    c.setPosition(documentPosition + 1);
-    return c.charFormat().foreground().color();
-}
 
 bool hasDarkPixels(const QImage &image)
 {
@@ -172,8 +167,8 @@ void TstRichTextBox::selectionOnLineFiveSurvivesCopy()
     QCOMPARE(other.SelLength(), 12);
     // The colour travelled with the characters.
     const int docStart = other.textCursor().selectionStart();
-    QCOMPARE(foregroundAt(other, docStart), QColor(0, 0, 255));
-    QCOMPARE(foregroundAt(other, docStart + 11), QColor(0, 0, 255));
+    QCOMPARE(colourAt(other, docStart), QColor(0, 0, 255));
+    QCOMPARE(colourAt(other, docStart + 11), QColor(0, 0, 255));
 }
 
 void TstRichTextBox::selectAllReachesLastCharacter()
@@ -240,7 +235,7 @@ void TstRichTextBox::selColorColoursOnlyTheSelection()
         if (plain.at(i) == QLatin1Char('\n'))
             continue;
         const bool marked = plain.at(i) == QLatin1Char('f') || plain.at(i) == QLatin1Char('g');
-        QCOMPARE(foregroundAt(*s.box, i), marked ? QColor(0, 0, 255) : QColor(0, 128, 0));
+        QCOMPARE(colourAt(*s.box, i), marked ? QColor(0, 0, 255) : QColor(0, 128, 0));
     }
 }
 
@@ -269,7 +264,7 @@ void TstRichTextBox::sharedDocumentIsTheSameDocument()
     mirror.SetSelStart(0);
     mirror.SetSelLength(5);
     mirror.SetSelColor(kMarkerColour);
-    QCOMPARE(foregroundAt(*s.box, 0), QColor(0, 0, 255));
+    QCOMPARE(colourAt(*s.box, 0), QColor(0, 0, 255));
     QCOMPARE(mirror.Font().name, s.box->Font().name);
 }
 
@@ -344,7 +339,7 @@ void TstRichTextBox::textInColourReplacesLaidOutText()
     const QString plain = s.box->document()->toPlainText();
     for (int i = 0; i < plain.size(); ++i) {
         if (plain.at(i) != QChar::ParagraphSeparator && plain.at(i) != QLatin1Char('\n'))
-            QCOMPARE(foregroundAt(*s.box, i), QColor(0, 128, 0));
+            QCOMPARE(colourAt(*s.box, i), QColor(0, 128, 0));
     }
 
     // The editing box can still undo what is typed afterwards.

@@ -1,4 +1,5 @@
 #include "../mainwindow/windowtesting.h"
+#include "../platform/boxtesting.h"
 #include "core/colourvalue.h"
 #include "mainwindow/frmmain.h"
 #include "platform/richtextbox.h"
@@ -12,21 +13,11 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextCursor>
 
 #include <memory>
 
 using namespace tellora;
 using namespace tellora::test;
-
-namespace {
-QColor shownAt(const RichTextBox &box, int documentPosition)
-{
-    QTextCursor cursor(box.document());
-    cursor.setPosition(documentPosition + 1);
-    return cursor.charFormat().foreground().color();
-}
-} // namespace
 
 // Colours that would make the script unreadable are shown as black or white instead; the
 // user's choice stays stored, and the Options preview says what is going on.
@@ -93,8 +84,8 @@ void TestReadableScript::unreadableColoursAreReplaced()
     doc->SetSelLength(6);
     doc->SetSelColor(kMarkerColour);
     doc->SetSelLength(0);
-    QTRY_COMPARE(shownAt(*doc, 2), shown);
-    QCOMPARE(shownAt(*doc, 29), toQColor(kMarkerColour)); // a mark keeps its own colour
+    QTRY_COMPARE(colourAt(*doc, 2), shown);
+    QCOMPARE(colourAt(*doc, 29), toQColor(kMarkerColour)); // a mark keeps its own colour
     QCOMPARE(doc->Tag(), tag); // the choice itself is kept...
 
     // ...and stored as chosen (Options saves even when cancelled).
@@ -104,7 +95,7 @@ void TestReadableScript::unreadableColoursAreReplaced()
     });
     window.RunCommand(QStringLiteral("Options"));
     QCOMPARE(IniSettingsStore().read(QStringLiteral("General"), QStringLiteral("ForeColor")), tag);
-    QTRY_COMPARE(shownAt(*doc, 2), shown); // Options' recolouring is checked again
+    QTRY_COMPARE(colourAt(*doc, 2), shown); // Options' recolouring is checked again
 
     // The kept session does not mistake the substitute for a colour of the script's.
     SessionData session;
