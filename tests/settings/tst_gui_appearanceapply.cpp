@@ -1,4 +1,5 @@
 #include "../files/filetesting.h"
+#include "compareappearance.h"
 #include "fakechoosers.h"
 #include "scene.h"
 #include "settings/appearance.h"
@@ -44,19 +45,6 @@ Appearance defaults()
     a.fontSize = 28;
     a.lineColor = 49152;
     return a;
-}
-
-void compareAppearance(const Appearance &actual, const Appearance &expected)
-{
-    QCOMPARE(actual.foreColor, expected.foreColor);
-    QCOMPARE(actual.backColor, expected.backColor);
-    QCOMPARE(actual.fontName, expected.fontName);
-    QCOMPARE(actual.fontBold, expected.fontBold);
-    QCOMPARE(actual.fontItalic, expected.fontItalic);
-    QCOMPARE(actual.fontSize, expected.fontSize);
-    QCOMPARE(actual.fontStrikethrough, expected.fontStrikethrough);
-    QCOMPARE(actual.fontUnderline, expected.fontUnderline);
-    QCOMPARE(actual.lineColor, expected.lineColor);
 }
 
 // Section "General" of the file as a user would read it.

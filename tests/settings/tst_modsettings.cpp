@@ -1,3 +1,4 @@
+#include "compareappearance.h"
 #include "memorystore.h"
 #include "settings/appearance.h"
 #include "settings/modsettings.h"
@@ -236,16 +237,7 @@ void TestModSettings::writtenAppearanceReadsBack()
     WriteAppearance(settings, a);
     QCOMPARE(store.values.value({General, "FontBold"}), QStringLiteral("True"));
 
-    const Appearance b = ReadAppearance(settings);
-    QCOMPARE(b.foreColor, a.foreColor);
-    QCOMPARE(b.backColor, a.backColor);
-    QCOMPARE(b.fontName, a.fontName);
-    QCOMPARE(b.fontBold, a.fontBold);
-    QCOMPARE(b.fontItalic, a.fontItalic);
-    QCOMPARE(b.fontSize, a.fontSize);
-    QCOMPARE(b.fontStrikethrough, a.fontStrikethrough);
-    QCOMPARE(b.fontUnderline, a.fontUnderline);
-    QCOMPARE(b.lineColor, a.lineColor);
+    tellora::test::compareAppearance(ReadAppearance(settings), a);
 }
 
 QTEST_GUILESS_MAIN(TestModSettings)
