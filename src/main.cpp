@@ -90,11 +90,8 @@ int main(int argc, char *argv[])
     keeper.restore(!files.isEmpty());
     // Ended by the system or a terminal: as if the window closed, so the script is kept.
     tellora::TerminationSignals termination;
-    QObject::connect(&termination, &tellora::TerminationSignals::terminationRequested, &frmMain,
-                     [&frmMain, &keeper] {
-                         keeper.endUnattended();
-                         frmMain.close();
-                     });
+    QObject::connect(&termination, &tellora::TerminationSignals::terminationRequested, &keeper,
+                     &tellora::SessionKeeper::endUnattended);
     if (!files.isEmpty()) {
         // Loaded once the window is on screen; a script that cannot be read is reported
         // and the prompter starts empty.

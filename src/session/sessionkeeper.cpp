@@ -60,10 +60,13 @@ SessionKeeper::SessionKeeper(FrmMain &window, SessionFile &file, const Milliseco
     if (auto *up = control<QAbstractButton>(m_window, "optUp"))
         connect(up, &QAbstractButton::toggled, this, &SessionKeeper::changed);
     // Written while everything is still there: closing empties the marker collection.
-    // The window is about to go, so a failure is told before it does.
+    // The window is about to go, so a failure is told before it does. That save is the
+    // last: the box about it waits for an answer while the prompter may still move or be
+    // remote-controlled behind it, and none of that is written any more.
     connect(&m_window, &FrmMain::closing, this, [this] {
-        judge(saveNow(), m_unattended ? Moment::Unattended : Moment::Closing);
+        const QString error = saveNow();
         finish();
+        judge(error, m_unattended ? Moment::Unattended : Moment::Closing);
     });
     // Logout: the desktop asks before it ends the program, and says whether it may wait
     // for an answer.
@@ -240,7 +243,16 @@ void SessionKeeper::placeAfterShow()
         m_window.RunCommand(QStringLiteral("EditText"));
 }
 
-void SessionKeeper::endUnattended() { m_unattended = true; }
+void SessionKeeper::endUnattended()
+{
+    m_unattended = true;
+    // A close already under way has saved and waits in its box for an answer nobody may
+    // give: the box goes and the close ends. Otherwise the close saves (told on the
+    // terminal only) and ends the program.
+    if (m_closeBox)
+        m_closeBox->done(QMessageBox::Ok);
+    m_window.close();
+}
 
 // A presenter must learn that the script is no longer kept, but not on every retry:
 // a failure is told when the save before it worked (or none was tried yet), and always at
@@ -271,6 +283,7 @@ void SessionKeeper::judge(const QString &error, Moment moment)
                         text + tr("\n\nThe script will not come back at the next start."), QMessageBox::Ok,
                         &m_window);
         box.setObjectName(QStringLiteral("sessionMessage"));
+        m_closeBox = &box;
         box.exec();
         break;
     }

@@ -42,8 +42,9 @@ public:
 
     // Nothing is written after this (the window is gone).
     void finish();
-    // The program is being ended by a signal: a failed save at the close is not asked
-    // about in a window (nobody may be there to answer), only written to the terminal.
+    // The program is being ended by a signal: it closes the window, which saves, and
+    // ends at once. A failed save is not asked about in a window (nobody may be there to
+    // answer), only written to the terminal; a box the close already waits in goes.
     void endUnattended();
 
 protected:
@@ -73,6 +74,7 @@ private:
     bool m_saveFailing = false; // the last save failed, and that was told
     bool m_unattended = false;
     QPointer<QMessageBox> m_box; // the message shown, while it is open
+    QPointer<QMessageBox> m_closeBox; // the close's failure, while it waits for an answer
 };
 
 } // namespace tellora

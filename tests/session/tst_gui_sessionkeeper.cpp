@@ -10,6 +10,7 @@
 #include "session/sessioncodec.h"
 #include "session/sessionfile.h"
 #include "session/sessionkeeper.h"
+#include "session/terminationsignals.h"
 #include "settings/conversions.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <csignal>
 #include <memory>
 
 using namespace tellora;
@@ -84,6 +86,7 @@ private slots:
     void saveFailuresAreToldOnceEach();
     void failureAtTheCloseIsTold_data();
     void failureAtTheCloseIsTold();
+    void signalEndsTheCloseBox();
 
 private:
     QTemporaryDir m_config;
@@ -447,8 +450,6 @@ void TestSessionKeeper::failureAtTheCloseIsTold()
         run.keeper.saveIfDue();
         QTRY_VERIFY(openMessage(*run.window));
         openMessage(*run.window)->close();
-    } else if (how == u"signal") {
-        run.keeper.endUnattended();
     }
 
     QString shown;
@@ -462,7 +463,10 @@ void TestSessionKeeper::failureAtTheCloseIsTold()
         }
     });
     answer.start(10);
-    run.window->close();
+    if (how == u"signal")
+        run.keeper.endUnattended(); // closes the window
+    else
+        run.window->close();
     answer.stop();
     QVERIFY(!run.window->isVisible());
     QCOMPARE(!shown.isEmpty(), told);
@@ -470,6 +474,50 @@ void TestSessionKeeper::failureAtTheCloseIsTold()
         QVERIFY2(shown.contains(QStringLiteral("could not keep the script")), qPrintable(shown));
         QVERIFY(windowStood);
     }
+}
+
+// Ended by a signal while the close's box waits: nobody may be there to answer it, so the
+// box goes and the program ends at once; and the close's save was the last one.
+void TestSessionKeeper::signalEndsTheCloseBox()
+{
+    const QString folder = m_state->filePath(QStringLiteral("Tellora"));
+    blockFolder(folder, true);
+    Run run(*m_file, m_clock);
+    QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
+    run.doc()->SetText(QStringLiteral("a script that will not be kept"));
+    TerminationSignals termination;
+    QVERIFY(termination.installed());
+    connect(&termination, &TerminationSignals::terminationRequested, &run.keeper,
+            &SessionKeeper::endUnattended);
+
+    bool shown = false;
+    bool heldOpen = false;
+    int ticks = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (!shown) {
+            shown = true;
+            // Behind the box the disk works again and the script changes (the remote
+            // control, the running prompter): the window is going, nothing is written.
+            blockFolder(folder, false);
+            changeAndSave(run.keeper, *run.doc(), m_clock, QStringLiteral("changed behind the box"));
+            ::raise(SIGTERM);
+        } else if (++ticks > 300) { // three seconds: held open by a box nobody answers
+            heldOpen = true;
+            box->accept();
+        }
+    });
+    poll.start(10);
+    run.window->close();
+    poll.stop();
+    QVERIFY(shown);
+    QVERIFY(!heldOpen);
+    QVERIFY(!run.window->isVisible());
+    QVERIFY(!QFile::exists(m_file->path()));
+    QVERIFY(!openMessage(*run.window));
 }
 
 QTEST_MAIN(TestSessionKeeper)
