@@ -196,7 +196,7 @@ void SessionKeeper::restore(bool withScript)
     case SessionFile::ReadResult::SetAside:
         // A file that could not even be renamed is left alone: not overwritten.
         m_writable = !m_file.setAsidePath().isEmpty();
-        tell(message);
+        notice(message);
         return;
     case SessionFile::ReadResult::Read:
         apply(session, withScript);
@@ -276,12 +276,12 @@ void SessionKeeper::judge(const QString &error, Moment moment)
         tell(text + tr("\n\nThe prompter works; saving is tried again at the next change."));
         break;
     case Moment::Closing: {
-        // Modal: shown while the window still stands, before the program ends.
+        // Modal: shown while the window still stands, before the program ends. It takes
+        // the place of an unanswered box, and of what that box still has to say.
+        const QString shown = withNotice(text + tr("\n\nThe script will not come back at the next start."));
         if (m_box)
             m_box->close();
-        QMessageBox box(QMessageBox::Warning, tr("Kept Script"),
-                        text + tr("\n\nThe script will not come back at the next start."), QMessageBox::Ok,
-                        &m_window);
+        QMessageBox box(QMessageBox::Warning, tr("Kept Script"), shown, QMessageBox::Ok, &m_window);
         box.setObjectName(QStringLiteral("sessionMessage"));
         m_closeBox = &box;
         box.exec();
@@ -292,20 +292,42 @@ void SessionKeeper::judge(const QString &error, Moment moment)
     }
 }
 
+void SessionKeeper::notice(const QString &message)
+{
+    tell(message);
+    m_notice = message;
+}
+
 void SessionKeeper::tell(const QString &message, bool warning)
 {
-    const QMessageBox::Icon icon = warning ? QMessageBox::Warning : QMessageBox::Information;
-    // One box at a time: a newer message replaces what an unanswered one says.
+    const QString shown = withNotice(message);
+    // A notice that stands is a warning, whatever joins it.
+    const bool warns = warning || shown != message;
+    const QMessageBox::Icon icon = warns ? QMessageBox::Warning : QMessageBox::Information;
+    // One box at a time: a newer word on saving replaces the older one in an unanswered
+    // box; a notice in it stays (see withNotice).
     if (!m_box) {
         // Not modal: the prompter is usable at once, and a start by a script is not held up.
-        m_box = new QMessageBox(icon, tr("Kept Script"), message, QMessageBox::Ok, &m_window);
+        m_box = new QMessageBox(icon, tr("Kept Script"), shown, QMessageBox::Ok, &m_window);
         m_box->setObjectName(QStringLiteral("sessionMessage"));
         m_box->setAttribute(Qt::WA_DeleteOnClose);
+        // Answered: what it said has been read, even before the box is deleted.
+        connect(m_box, &QDialog::finished, this, [this] {
+            m_box = nullptr;
+            m_notice.clear();
+        });
         QTimer::singleShot(0, m_box, &QWidget::show);
         return;
     }
     m_box->setIcon(icon);
-    m_box->setText(message);
+    m_box->setText(shown);
+}
+
+QString SessionKeeper::withNotice(const QString &message) const
+{
+    if (!m_box || m_notice.isEmpty())
+        return message;
+    return m_notice + QStringLiteral("\n\n") + message;
 }
 
 } // namespace tellora

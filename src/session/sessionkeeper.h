@@ -60,6 +60,9 @@ private:
     enum class Moment { Running, Closing, Unattended };
     void judge(const QString &error, Moment moment);
     void tell(const QString &message, bool warning = true);
+    // Told like tell, and kept in the box until it is answered: later messages join it.
+    void notice(const QString &message);
+    QString withNotice(const QString &message) const;
 
     FrmMain &m_window;
     SessionFile &m_file;
@@ -73,7 +76,8 @@ private:
     bool m_finished = false;
     bool m_saveFailing = false; // the last save failed, and that was told
     bool m_unattended = false;
-    QPointer<QMessageBox> m_box; // the message shown, while it is open
+    QPointer<QMessageBox> m_box; // the message shown, until it is answered
+    QString m_notice; // what m_box says that no later message replaces
     QPointer<QMessageBox> m_closeBox; // the close's failure, while it waits for an answer
 };
 

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -87,6 +88,8 @@ private slots:
     void failureAtTheCloseIsTold_data();
     void failureAtTheCloseIsTold();
     void signalEndsTheCloseBox();
+    void setAsideNoticeOutlastsLaterMessages_data();
+    void setAsideNoticeOutlastsLaterMessages();
 
 private:
     QTemporaryDir m_config;
@@ -518,6 +521,68 @@ void TestSessionKeeper::signalEndsTheCloseBox()
     QVERIFY(!run.window->isVisible());
     QVERIFY(!QFile::exists(m_file->path()));
     QVERIFY(!openMessage(*run.window));
+}
+
+void TestSessionKeeper::setAsideNoticeOutlastsLaterMessages_data()
+{
+    QTest::addColumn<bool>("atTheClose");
+    QTest::newRow("nominal: saving fails while the prompter is in use") << false;
+    QTest::newRow("nominal: saving fails at the close") << true;
+}
+
+// The unanswered word that the kept script was set aside says where that file is now: a
+// later message about saving joins it instead of taking its place.
+void TestSessionKeeper::setAsideNoticeOutlastsLaterMessages()
+{
+    QFETCH(bool, atTheClose);
+    QVERIFY(QDir().mkpath(QFileInfo(m_file->path()).absolutePath()));
+    QFile damaged(m_file->path());
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a session");
+    damaged.close();
+
+    Run run(*m_file, m_clock);
+    QTRY_VERIFY(openMessage(*run.window));
+    QMessageBox *box = openMessage(*run.window);
+    QVERIFY(box->text().contains(QStringLiteral("kept as")));
+    // A folder where the session file would be: every save fails from now on.
+    QVERIFY(QDir().mkpath(m_file->path()));
+
+    if (atTheClose) {
+        QString shown;
+        int boxes = 0;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto *modal = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown = modal->text();
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                boxes = int(std::count_if(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+                    return qobject_cast<const QMessageBox *>(window) && window->isVisible();
+                }));
+                modal->accept();
+            }
+        });
+        answer.start(10);
+        run.window->close();
+        answer.stop();
+        QVERIFY2(shown.contains(QStringLiteral("kept as")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("could not keep the script")), qPrintable(shown));
+        QCOMPARE(boxes, 1);
+        return;
+    }
+
+    changeAndSave(run.keeper, *run.doc(), m_clock, QStringLiteral("first"));
+    QCOMPARE(run.window->findChildren<QMessageBox *>().size(), 1);
+    QVERIFY2(box->text().contains(QStringLiteral("kept as")), qPrintable(box->text()));
+    QVERIFY2(box->text().contains(QStringLiteral("could not keep the script")), qPrintable(box->text()));
+    // Working again: that news replaces the failure, and the notice still stands.
+    QVERIFY(QDir().rmdir(m_file->path()));
+    changeAndSave(run.keeper, *run.doc(), m_clock, QStringLiteral("second"));
+    QVERIFY2(box->text().contains(QStringLiteral("kept as")), qPrintable(box->text()));
+    QVERIFY2(box->text().contains(QStringLiteral("kept again")), qPrintable(box->text()));
+    QVERIFY2(!box->text().contains(QStringLiteral("could not keep")), qPrintable(box->text()));
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    box->close();
 }
 
 QTEST_MAIN(TestSessionKeeper)
