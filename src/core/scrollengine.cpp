@@ -56,17 +56,19 @@ void ScrollEngine::moveTo(double top)
     m_view.setDocumentTop(float(top));
 }
 
-void ScrollEngine::Scroll(qint16 iDir, qint32 lVal, bool bSmooth)
+qint32 ScrollEngine::stepOf(qint16 iDir, qint32 lVal, bool bSmooth, bool &atEnd) const
 {
     qint32 step = stepFor(lVal);
+    atEnd = false;
 
     const float viewport = m_view.viewportHeight();
     const float document = m_view.documentHeight();
-    if (document == viewport)
-        return; // a static document ignores every move and keeps its readouts
+    if (document == viewport) {
+        atEnd = true; // the height keeps it where it is
+        return 0;
+    }
 
-    double top = startingTop();
-    const double scrolled = std::fabs(top);
+    const double scrolled = std::fabs(startingTop());
     const qint32 range = roundToInt32(double(document) - double(viewport));
     if (!bSmooth && lVal >= kWholeScript) {
         // To the very end or start: a script can be taller than the largest step.
@@ -77,10 +79,31 @@ void ScrollEngine::Scroll(qint16 iDir, qint32 lVal, bool bSmooth)
     }
     if (iDir == -1 && scrolled < double(step))
         step = roundToInt32(scrolled); // ends exactly at the start
+    atEnd = iDir == 1 && scrolled + double(step) >= double(range);
     // May give 0, or a negative step when the document lies beyond its range.
     if (iDir == 1 && scrolled + double(step) > double(range))
         step = roundToInt32(double(range) - scrolled);
+    return step;
+}
 
+ScrollEngine::Landing ScrollEngine::landing(qint16 iDir, qint32 lVal, bool bSmooth) const
+{
+    Landing landing;
+    const qint32 step = stepOf(iDir, lVal, bSmooth, landing.atEnd);
+    // A smooth move goes one twip at a time, as many as its 16-bit count allows.
+    const double distance = bSmooth ? std::max<double>(0, smoothCount(step)) : double(step);
+    landing.top = startingTop() - double(iDir) * distance;
+    return landing;
+}
+
+void ScrollEngine::Scroll(qint16 iDir, qint32 lVal, bool bSmooth)
+{
+    bool atEnd = false;
+    const qint32 step = stepOf(iDir, lVal, bSmooth, atEnd);
+    if (m_view.documentHeight() == m_view.viewportHeight())
+        return; // a static document ignores every move and keeps its readouts
+
+    double top = startingTop();
     if (bSmooth) {
         const qint16 count = smoothCount(step);
         for (qint16 i = 0; i < count; ++i) {

@@ -16,6 +16,13 @@ public:
     // iDir +1 forward, -1 backward; the step is 3 x lVal + 5 twips; bSmooth moves one
     // twip per assignment of the document's top.
     void Scroll(qint16 iDir, qint32 lVal, bool bSmooth);
+    // Where that move would put the document's top (twips), and whether the end of the
+    // scroll range, which the document's height decides, stops it there or sooner.
+    struct Landing {
+        double top = 0;
+        bool atEnd = false;
+    };
+    Landing landing(qint16 iDir, qint32 lVal, bool bSmooth) const;
     void StartPrompter();
     void StopPrompter();
 
@@ -32,6 +39,8 @@ public:
 
 private:
     double startingTop() const;
+    // The move's step (twips), limited to the scroll range; 0 for a static document.
+    qint32 stepOf(qint16 iDir, qint32 lVal, bool bSmooth, bool &atEnd) const;
     void moveTo(double top);
 
     PrompterView &m_view;

@@ -8,10 +8,7 @@
 
 namespace tellora {
 
-bool hasScriptLayout(const QTextDocument &document)
-{
-    return qobject_cast<const ScriptLayout *>(document.documentLayout()) != nullptr;
-}
+bool hasScriptLayout(const QTextDocument &document) { return ScriptLayout::of(document) != nullptr; }
 
 void chooseScriptLayout(QTextDocument &document)
 {
@@ -22,7 +19,7 @@ void chooseScriptLayout(QTextDocument &document)
 void mergeColour(QTextCursor &cursor, const QTextCharFormat &format)
 {
     QTextDocument &document = *cursor.document();
-    const ScriptLayout::ColourOnly colourOnly(document.documentLayout());
+    const ScriptLayout::ColourOnly colourOnly(document);
     const bool most = !hasScriptLayout(document)
         && qint64(cursor.selectionEnd() - cursor.selectionStart()) * 2 > document.characterCount();
     const FreshLayout fresh(document, most);

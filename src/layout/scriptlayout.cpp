@@ -235,11 +235,6 @@ std::vector<size_t> chunksOf(const std::vector<Paragraph> &paragraphs, qsizetype
     return bounds;
 }
 
-ScriptLayout *scriptLayoutOf(QAbstractTextDocumentLayout *layout)
-{
-    return qobject_cast<ScriptLayout *>(layout);
-}
-
 } // namespace
 
 // A layout being made by worker threads from private copies of the paragraphs.
@@ -278,6 +273,11 @@ ScriptLayout::ScriptLayout(QTextDocument *document) : QAbstractTextDocumentLayou
 // The workers read only their copies, but their result would be posted to this object.
 ScriptLayout::~ScriptLayout() { cancelBuild(); }
 
+ScriptLayout *ScriptLayout::of(const QTextDocument &document)
+{
+    return qobject_cast<ScriptLayout *>(document.documentLayout());
+}
+
 bool ScriptLayout::suits(const QTextDocument &document)
 {
     if (!document.rootFrame()->childFrames().isEmpty())
@@ -289,7 +289,7 @@ bool ScriptLayout::suits(const QTextDocument &document)
     return true;
 }
 
-ScriptLayout::ColourOnly::ColourOnly(QAbstractTextDocumentLayout *layout) : m_layout(scriptLayoutOf(layout))
+ScriptLayout::ColourOnly::ColourOnly(const QTextDocument &document) : m_layout(of(document))
 {
     if (m_layout)
         ++m_layout->m_colourScope;
@@ -586,9 +586,11 @@ bool ScriptLayout::startBuild(const Key &key) const
     estimate->key = key;
     estimate->firstLine.reserve(count + 1);
     estimate->height.reserve(count);
+    estimate->known.resize(count);
     qint32 line = 0;
     for (size_t i = 0; i < count; ++i) {
         estimate->firstLine.push_back(line);
+        estimate->known[i] = knownAt[i] >= 0;
         if (knownAt[i] >= 0) {
             const Known &k = known[size_t(knownAt[i])];
             estimate->lineStart.insert(estimate->lineStart.end(), k.lineStart.begin(), k.lineStart.end());
@@ -685,6 +687,16 @@ void ScriptLayout::finish() const
         return; // out of date: the next table() cancels it
     m_build->join();
     buildDone(m_build->generation);
+}
+
+bool ScriptLayout::exactBetween(qreal top, qreal bottom) const
+{
+    const Table &t = table();
+    if (t.known.empty())
+        return true;
+    const auto first = t.known.begin() + paragraphAt(std::min(top, bottom));
+    const auto last = t.known.begin() + paragraphAt(std::max(top, bottom)) + 1;
+    return std::find(first, last, false) == last;
 }
 
 int ScriptLayout::paragraphAt(qreal y) const

@@ -42,6 +42,9 @@ public:
     explicit ScriptLayout(QTextDocument *document);
     ~ScriptLayout() override;
 
+    // The document's layout when it is this one, else null.
+    static ScriptLayout *of(const QTextDocument &document);
+
     // True when this layout can show `document` as Qt's own layout would: one flow of
     // paragraphs without tables, frames, lists or embedded objects.
     static bool suits(const QTextDocument &document);
@@ -49,7 +52,7 @@ public:
     // While one of these lives, changes to the document change colours only.
     class ColourOnly {
     public:
-        explicit ColourOnly(QAbstractTextDocumentLayout *layout);
+        explicit ColourOnly(const QTextDocument &document);
         ~ColourOnly();
         ColourOnly(const ColourOnly &) = delete;
         ColourOnly &operator=(const ColourOnly &) = delete;
@@ -69,6 +72,10 @@ public:
     bool complete() const;
     // Waits for the layout being made and puts it in place (with the signals).
     void finish() const;
+    // True when the paragraphs from height `top` to `bottom` (the document's pixels) are
+    // where the complete layout puts them relative to each other, their lines as it
+    // breaks them: it is complete, or they are among those laid out first. Never waits.
+    bool exactBetween(qreal top, qreal bottom) const;
 
     // The 0-based line, as wrapped at the current width, that holds document position
     // `position` (clamped to the document). Exact: waits for a layout being made.
@@ -125,6 +132,7 @@ private:
         std::vector<float> height; // per paragraph, its margins included
         std::vector<double> top; // per paragraph, and the document's height at the end
         qreal widest = 0; // the widest line, for unwrapped text
+        std::vector<bool> known; // an estimate's paragraphs that are laid out (empty: all)
     };
 
     struct Build;

@@ -34,7 +34,7 @@ void WrappedLines::ensureIndex(const QTextDocument &document) const
 
 qint32 WrappedLines::lineOf(const QTextDocument &document, int pos) const
 {
-    if (const auto *layout = qobject_cast<const ScriptLayout *>(document.documentLayout()))
+    if (const ScriptLayout *layout = ScriptLayout::of(document))
         return layout->lineForPosition(pos);
     ensureIndex(document);
     const QTextBlock block = document.findBlock(pos);

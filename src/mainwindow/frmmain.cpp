@@ -384,7 +384,7 @@ void FrmMain::HandleKey(qint16 KeyCode, qint16 Shift)
 
 void FrmMain::Scroll(qint16 iDir, qint32 lVal, bool bSmooth)
 {
-    finishLayout(); // End and the page keys go by the exact height
+    layoutForMove(iDir, lVal, bSmooth);
     m_engine.Scroll(iDir, lVal, bSmooth);
     m_surface->refresh();
 }

@@ -150,7 +150,7 @@ private:
     void Form_Unload();
     void SizeDocument();
     void aimLayoutAt(const ReadingPlace *keep);
-    void finishLayout();
+    void layoutForMove(qint16 iDir, qint32 lVal, bool bSmooth);
     void layoutCompleting();
     void layoutCompleted();
     void layoutForSize();

@@ -185,17 +185,9 @@ void FrmMain::UnmarkMarker()
     emit prompterStateChanged();
 }
 
-// Jump To places the marker by its line: the layout is made exact first.
-void FrmMain::JumpToMarker()
-{
-    finishLayout();
-    m_markingWorkflow.JumpToMarker();
-}
-void FrmMain::jumpToMarkerAt(qint32 position)
-{
-    finishLayout();
-    m_markingWorkflow.jumpTo(position);
-}
+// The marker's line waits for the exact layout (GetLineFromChar), once one is chosen.
+void FrmMain::JumpToMarker() { m_markingWorkflow.JumpToMarker(); }
+void FrmMain::jumpToMarkerAt(qint32 position) { m_markingWorkflow.jumpTo(position); }
 
 void FrmMain::ClearAllMarkers()
 {

@@ -17,15 +17,6 @@
 
 namespace tellora {
 
-namespace {
-
-ScriptLayout *scriptLayoutOf(const RichTextBox &box)
-{
-    return qobject_cast<ScriptLayout *>(box.document()->documentLayout());
-}
-
-} // namespace
-
 ReadingPlace FrmMain::readingPlace() const { return readingPlaceOf(*m_ui.rtDoc, *m_ui.picLine); }
 
 void FrmMain::showReadingPlace(const ReadingPlace &place)
@@ -40,7 +31,7 @@ void FrmMain::showReadingPlace(const ReadingPlace &place)
 // kept), and reaches the prompter area and one screen more either side of it.
 void FrmMain::aimLayoutAt(const ReadingPlace *keep)
 {
-    if (ScriptLayout *layout = scriptLayoutOf(*m_ui.rtDoc)) {
+    if (ScriptLayout *layout = ScriptLayout::of(*m_ui.rtDoc->document())) {
         layout->setReadingPosition(keep ? m_ui.rtDoc->documentPosition(keep->character) : 0,
                                    2.0 * Height(m_ui.picBack) / kTwipsPerPixel);
     }
@@ -49,7 +40,7 @@ void FrmMain::aimLayoutAt(const ReadingPlace *keep)
 void FrmMain::SizeDocument()
 {
     const float lineHeight = MeasureLineHeight(m_ui.lblHeightFinder, *m_ui.rtDoc);
-    ScriptLayout *layout = scriptLayoutOf(*m_ui.rtDoc);
+    ScriptLayout *layout = ScriptLayout::of(*m_ui.rtDoc->document());
     qint32 lastLine = 0;
     if (layout) {
         // Estimated until the layout is complete; then this runs again.
@@ -68,9 +59,18 @@ void FrmMain::SizeDocument()
     m_layoutBusy->set(layout && !layout->complete());
 }
 
-void FrmMain::finishLayout()
+// A move waits for the whole layout only where the estimate could take it elsewhere than
+// the exact layout will: to the end of the scroll range (the estimated height's), or onto
+// paragraphs not laid out yet. Among those laid out, distances are already exact and the
+// switch keeps the reader's place.
+void FrmMain::layoutForMove(qint16 iDir, qint32 lVal, bool bSmooth)
 {
-    if (ScriptLayout *layout = scriptLayoutOf(*m_ui.rtDoc))
+    const ScriptLayout *layout = ScriptLayout::of(*m_ui.rtDoc->document());
+    if (!layout || layout->complete())
+        return;
+    const ScrollEngine::Landing landing = m_engine.landing(iDir, lVal, bSmooth);
+    const qreal top = -landing.top / kTwipsPerPixel;
+    if (landing.atEnd || !layout->exactBetween(top, top + viewportHeight() / kTwipsPerPixel))
         layout->finish();
 }
 

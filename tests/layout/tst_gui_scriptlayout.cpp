@@ -54,7 +54,7 @@ struct Box {
         box->SetFont(font);
         box->Move(0, 0, float(widthPx) * 15, 100000000.0f);
     }
-    ScriptLayout *layout() const { return qobject_cast<ScriptLayout *>(box->document()->documentLayout()); }
+    ScriptLayout *layout() const { return ScriptLayout::of(*box->document()); }
     void setWidth(int px) { box->SetWidth(float(px) * 15); }
     void setPoints(double points)
     {
@@ -115,7 +115,7 @@ struct Placement {
 
 Placement placementOf(const RichTextBox &box)
 {
-    const ScriptLayout *layout = qobject_cast<const ScriptLayout *>(box.document()->documentLayout());
+    const ScriptLayout *layout = ScriptLayout::of(*box.document());
     Placement p;
     p.lines = layout->lineCount(); // first: the size is only known once the lines are
     p.size = layout->documentSize();
@@ -451,6 +451,12 @@ void TestScriptLayout::readingPositionShownFirst()
                  topOf(*whole.box, number) - topOf(*whole.box, kReading));
         QCOMPARE(heightOf(*b.box, number), heightOf(*whole.box, number));
     }
+    // What is laid out at once (as far as the reach either side) is exact already; the
+    // paragraphs between are estimated.
+    QVERIFY(layout->exactBetween(estimated[3] - 590, estimated[3] + 590));
+    QVERIFY(layout->exactBetween(0, topOf(*b.box, 3)));
+    QVERIFY(!layout->exactBetween(topOf(*b.box, 500), topOf(*b.box, 501)));
+    QVERIFY(!layout->exactBetween(0, estimated[3]));
     // Shown: a point inside the reading paragraph finds its characters.
     const QPointF inside(20, estimated[3] + 5);
     const int hit = layout->hitTest(inside, Qt::FuzzyHit);
@@ -463,6 +469,7 @@ void TestScriptLayout::readingPositionShownFirst()
         QCOMPARE(topOf(*b.box, number), topOf(*whole.box, number));
     }
     QCOMPARE(layout->hitTest(inside + QPointF(0, shift), Qt::FuzzyHit), hit);
+    QVERIFY(layout->exactBetween(0, topOf(*b.box, kReading)));
 }
 
 void TestScriptLayout::staleWorkIsCancelled_data()

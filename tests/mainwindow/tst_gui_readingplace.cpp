@@ -1,7 +1,9 @@
 #include "commands/virtualkeys.h"
 #include "core/documentmeasure.h"
+#include "core/rounding.h"
 #include "layout/scriptlayout.h"
 #include "mainwindow/frmmain.h"
+#include "markers/cmarkers.h"
 #include "platform/control.h"
 #include "platform/heightfinder.h"
 #include "platform/richtextbox.h"
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <memory>
@@ -49,7 +52,9 @@ private slots:
     void fullScreenKeepsPlace();
     void startAndEndStayInRange();
     void keptWhileLongScriptLaidOut();
-    void endWaitsForTheWholeLayout();
+    void movesWhileLongScriptLaidOut_data();
+    void movesWhileLongScriptLaidOut();
+    void jumpToMarkerWhileLongScriptLaidOut();
 
 private:
     RichTextBox *doc() { return requireControl<RichTextBox>(*m_window, "rtDoc"); }
@@ -140,7 +145,7 @@ void TestReadingPlace::keptWhileLongScriptLaidOut()
 {
     doc()->SetText(wrappingScript(1500));
     QVERIFY(doc()->TextLength() > ScriptLayout::kBackgroundFrom);
-    auto *layout = qobject_cast<ScriptLayout *>(doc()->document()->documentLayout());
+    auto *layout = ScriptLayout::of(*doc()->document());
     QVERIFY(layout);
     m_window->ArrangeControls();
     layout->finish();
@@ -183,12 +188,104 @@ void TestReadingPlace::keptWhileLongScriptLaidOut()
                                m_window->viewportHeight()));
 }
 
-// End goes by the script's height, which only the whole layout knows: pressed while a
-// long script is still being laid out, it waits for that and goes to the true end.
-void TestReadingPlace::endWaitsForTheWholeLayout()
+void TestReadingPlace::movesWhileLongScriptLaidOut_data()
+{
+    QTest::addColumn<QStringList>("moves");
+    QTest::addColumn<bool>("fromEnd"); // the reader at the end of the scroll range first
+    QTest::addColumn<bool>("waits"); // for the whole layout
+    QTest::addColumn<float>("by"); // twips the top moves while the layout is still made
+    const QStringList pagesOn(12, QStringLiteral("PageDown"));
+    const QStringList pagesBack(12, QStringLiteral("PageUp"));
+    QTest::newRow("nominal: down arrow") << QStringList {"Down"} << false << false << -605.0f;
+    QTest::newRow("nominal: up arrow") << QStringList {"Up"} << false << false << 605.0f;
+    QTest::newRow("nominal: wheel toward the reader") << QStringList {"WheelOn"} << false << false << -605.0f;
+    QTest::newRow("nominal: wheel away") << QStringList {"WheelBack"} << false << false << 605.0f;
+    QTest::newRow("nominal: page down") << QStringList {"PageDown"} << false << false << -3005.0f;
+    QTest::newRow("nominal: page up") << QStringList {"PageUp"} << false << false << 3005.0f;
+    QTest::newRow("nominal: several moves")
+        << QStringList {"PageDown", "Down", "Down", "WheelOn", "PageUp"} << false << false << -1815.0f;
+    QTest::newRow("nominal: Home, the start is laid out at once")
+        << QStringList {"Home"} << false << false << 0.0f;
+    QTest::newRow("nominal: End goes to the true end") << QStringList {"End"} << false << true << 0.0f;
+    QTest::newRow("edge: page downs past what is laid out") << pagesOn << false << true << 0.0f;
+    QTest::newRow("edge: page ups past what is laid out") << pagesBack << false << true << 0.0f;
+    QTest::newRow("edge: down arrow at the end of the range") << QStringList {"Down"} << true << true << 0.0f;
+}
+
+// A long script re-wrapping in the background: a small move among the paragraphs already
+// laid out goes at once, by its own distance, and the place it reaches is kept when the
+// exact layout lands; a move to the end or onto paragraphs still estimated waits for the
+// whole layout. Either way it ends where the same moves end on the exact layout.
+void TestReadingPlace::movesWhileLongScriptLaidOut()
+{
+    QFETCH(QStringList, moves);
+    QFETCH(bool, fromEnd);
+    QFETCH(bool, waits);
+    QFETCH(float, by);
+    doc()->SetText(wrappingScript(1500));
+    auto *layout = ScriptLayout::of(*doc()->document());
+    QVERIFY(layout);
+    m_window->ArrangeControls();
+    layout->finish();
+    const auto endOfRange
+        = [&] { return -std::round(m_window->documentHeight() - m_window->viewportHeight()); };
+    m_window->setDocumentTop(fromEnd ? endOfRange() : -300000.0f);
+    m_window->resize(420, m_window->height());
+    m_window->ArrangeControls();
+    QVERIFY(!layout->complete());
+    if (fromEnd)
+        m_window->setDocumentTop(endOfRange()); // the estimated range
+    // The rows that leave what is laid out go farther than the first layout reaches.
+    QVERIFY(12 * 3005 > 3 * m_window->viewportHeight());
+    const ReadingPlace start = m_window->readingPlace();
+    const float top = m_window->documentTop();
+
+    const auto moveAll = [&] {
+        auto *picBack = requireControl<QWidget>(*m_window, "picBack");
+        for (const QString &move : moves) {
+            if (move.startsWith(QLatin1String("Wheel"))) {
+                const QPoint centre = picBack->rect().center();
+                QWheelEvent wheel(centre, picBack->mapToGlobal(centre), QPoint(),
+                                  QPoint(0, move == QLatin1String("WheelOn") ? -120 : 120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(picBack, &wheel);
+                continue;
+            }
+            static const QHash<QString, int> keys {{"Down", vk::kDown},     {"Up", vk::kUp},
+                                                   {"PageDown", vk::kNext}, {"PageUp", vk::kPrior},
+                                                   {"Home", vk::kHome},     {"End", vk::kEnd}};
+            m_window->HandleKey(qint16(keys.value(move)), 0);
+        }
+    };
+    moveAll();
+    QCOMPARE(layout->complete(), waits);
+    if (moves == QStringList {"Home"})
+        QVERIFY(qAbs(m_window->documentTop()) <= 0.5f); // the step from a top between whole twips rounds
+    else if (!waits)
+        QCOMPARE(m_window->documentTop(), top + by);
+    const ReadingPlace moved = m_window->readingPlace();
+    QTRY_VERIFY(layout->complete());
+    QCOMPARE(m_window->readingPlace().character, moved.character);
+    QVERIFY(qAbs(m_window->readingPlace().intoLine - moved.intoLine) <= 1.0f);
+    const float lineHeight = Height(requireControl<QLabel>(*m_window, "lblHeightFinder"));
+    const float height = documentHeightFor(lineHeight, doc()->GetLineFromChar(doc()->TextLength()),
+                                           m_window->viewportHeight());
+    QCOMPARE(m_window->documentHeight(), height);
+    if (moves == QStringList {"End"} || fromEnd)
+        QCOMPARE(m_window->documentTop(), endOfRange());
+
+    // The same moves from the same place, the layout exact from the start.
+    m_window->showReadingPlace(start);
+    moveAll();
+    QCOMPARE(m_window->readingPlace().character, moved.character);
+}
+
+// Jump To while a long script is laid out in the background: the marker's line is the
+// exact layout's, waited for once the marker is chosen (the chooser itself needs none).
+void TestReadingPlace::jumpToMarkerWhileLongScriptLaidOut()
 {
     doc()->SetText(wrappingScript(1500));
-    auto *layout = qobject_cast<ScriptLayout *>(doc()->document()->documentLayout());
+    ScriptLayout *layout = ScriptLayout::of(*doc()->document());
     QVERIFY(layout);
     m_window->ArrangeControls();
     layout->finish();
@@ -196,14 +293,16 @@ void TestReadingPlace::endWaitsForTheWholeLayout()
     m_window->resize(420, m_window->height());
     m_window->ArrangeControls();
     QVERIFY(!layout->complete());
+    auto marker = std::make_shared<CMarker>();
+    marker->lStartFrom = doc()->TextLength() * 9 / 10; // among the paragraphs still estimated
+    marker->lLength = 5;
+    m_window->markers().Add(marker);
 
-    m_window->HandleKey(vk::kEnd, 0);
+    m_window->dispatcher().JumpToMarkerAt(1);
     QVERIFY(layout->complete());
-    const float lineHeight = Height(requireControl<QLabel>(*m_window, "lblHeightFinder"));
-    const float height = documentHeightFor(lineHeight, doc()->GetLineFromChar(doc()->TextLength()),
-                                           m_window->viewportHeight());
-    QCOMPARE(m_window->documentHeight(), height);
-    QCOMPARE(m_window->documentTop(), -std::round(height - m_window->viewportHeight()));
+    const double lineTop
+        = roundHalfEven(double(m_window->lineHeight()) * double(doc()->GetLineFromChar(marker->lStartFrom)));
+    QCOMPARE(m_window->documentTop(), -float(lineTop));
 }
 
 QTEST_MAIN(TestReadingPlace)
