@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 namespace tellora {
@@ -26,8 +27,8 @@ constexpr int kMostThreads = 4;
 // Width of a line when the text does not wrap.
 constexpr qreal kUnwrapped = 1.0e7;
 
-// Everything about a paragraph that moves its lines, copied out of the document so other
-// threads can lay it out.
+// A paragraph's text and the formats that move its glyphs, copied out of the document so
+// other threads can lay it out. The same at every width.
 struct Paragraph {
     // Where its text lies in the document's raw text (without the paragraph separator).
     qsizetype start = 0;
@@ -36,6 +37,11 @@ struct Paragraph {
     // they still split the text where the colour changes, as the document's own layout
     // does, so both break lines in the same places.
     QList<QTextLayout::FormatRange> formats;
+    int placement = 0; // which of the distinct block formats it has
+};
+
+// Where a paragraph's lines go at one width, font and margin.
+struct Placement {
     QTextOption option;
     Qt::LayoutDirection direction = Qt::LayoutDirectionAuto;
     Qt::Alignment alignment;
@@ -80,10 +86,10 @@ bool onlyColours(const QTextCharFormat &format)
 }
 
 // Where a paragraph's lines go, from its block format and the document's defaults.
-Paragraph placementOf(const QTextBlockFormat &format, qreal pageWidth, qreal margin, qreal indentWidth,
+Placement placementOf(const QTextBlockFormat &format, qreal pageWidth, qreal margin, qreal indentWidth,
                       const QTextOption &defaultOption)
 {
-    Paragraph p;
+    Placement p;
     p.option = defaultOption;
     // A QTextOption with tabs holds them apart: only set when there are some to change.
     const QList<QTextOption::Tab> tabs = format.tabPositions();
@@ -106,25 +112,20 @@ Paragraph placementOf(const QTextBlockFormat &format, qreal pageWidth, qreal mar
 }
 
 // Copies of every paragraph with its text and formats, for other threads. A script has
-// few distinct formats: what each block and character format gives is worked out once.
+// few distinct formats: what each character format gives is worked out once, and each
+// block format is kept once, to be placed at every width.
 class ParagraphCopier {
 public:
-    ParagraphCopier(const QTextDocument &doc, qreal margin, qreal indentWidth)
-        : m_pageWidth(doc.pageSize().width()), m_margin(margin), m_indentWidth(indentWidth),
-          m_option(doc.defaultTextOption())
-    {
-    }
-
     Paragraph copy(const QTextBlock &block)
     {
+        Paragraph p;
         const int blockFormat = block.blockFormatIndex();
         auto placed = m_placements.find(blockFormat);
         if (placed == m_placements.end()) {
-            placed = m_placements.insert(
-                blockFormat,
-                placementOf(block.blockFormat(), m_pageWidth, m_margin, m_indentWidth, m_option));
+            placed = m_placements.insert(blockFormat, int(blockFormats.size()));
+            blockFormats.push_back(block.blockFormat());
         }
-        Paragraph p = *placed;
+        p.placement = *placed;
         p.start = block.position();
         p.length = block.length() - 1;
         const int start = block.position();
@@ -148,19 +149,17 @@ public:
         return p;
     }
 
+    std::vector<QTextBlockFormat> blockFormats; // the distinct ones, in order of first use
+
 private:
-    qreal m_pageWidth;
-    qreal m_margin;
-    qreal m_indentWidth;
-    QTextOption m_option;
-    QHash<int, Paragraph> m_placements;
+    QHash<int, int> m_placements; // the document's block format index: ours
     QHash<int, bool> m_onlyColours;
 };
 
 // The one place where lines are broken, for the tables and for drawing alike, so both
 // always agree. Returns the paragraph's height without its margins.
 template<typename OnLine>
-qreal breakLines(QTextLayout &layout, const Paragraph &p, const QString &text, OnLine &&onLine)
+qreal breakLines(QTextLayout &layout, const Placement &p, const QString &text, OnLine &&onLine)
 {
     QTextOption option = p.option;
     Qt::LayoutDirection direction = p.direction;
@@ -194,8 +193,9 @@ struct Measured {
 };
 
 // Lays paragraphs [from, to) out; stops early once `cancelled` is set.
-void measure(const QString &source, const std::vector<Paragraph> &paragraphs, size_t from, size_t to,
-             const QFont &font, Measured &out, const std::atomic<bool> *cancelled = nullptr)
+void measure(const QString &source, const std::vector<Paragraph> &paragraphs,
+             const std::vector<Placement> &placements, size_t from, size_t to, const QFont &font,
+             Measured &out, const std::atomic<bool> *cancelled = nullptr)
 {
     out.lineCount.reserve(to - from);
     out.height.reserve(to - from);
@@ -208,11 +208,12 @@ void measure(const QString &source, const std::vector<Paragraph> &paragraphs, si
         QTextLayout layout(text, font);
         layout.setFormats(p.formats);
         qint32 lines = 0;
-        const qreal height = breakLines(layout, p, text, [&](const QTextLine &line) {
-            out.lineStart.push_back(line.textStart());
-            out.widest = std::max(out.widest, line.naturalTextWidth());
-            ++lines;
-        });
+        const qreal height
+            = breakLines(layout, placements[size_t(p.placement)], text, [&](const QTextLine &line) {
+                  out.lineStart.push_back(line.textStart());
+                  out.widest = std::max(out.widest, line.naturalTextWidth());
+                  ++lines;
+              });
         out.lineCount.push_back(lines);
         out.height.push_back(float(height));
     }
@@ -237,18 +238,55 @@ std::vector<size_t> chunksOf(const std::vector<Paragraph> &paragraphs, qsizetype
 
 } // namespace
 
-// A layout being made by worker threads from private copies of the paragraphs.
+// The workers' copy of the paragraphs and of the formats that move their glyphs: the same
+// at every width, so it is kept until the text or its formats change.
+struct ScriptLayout::Copy {
+    std::vector<Paragraph> paragraphs;
+    std::vector<QTextBlockFormat> blockFormats; // placed again at every width
+    qsizetype characters = 0;
+};
+
+// A layout being made by worker threads from the copy, each chunk of paragraphs on a
+// thread of its own.
 struct ScriptLayout::Build {
     Key key;
     quint64 generation = 0;
-    QString source; // the document's raw text
-    std::vector<Paragraph> paragraphs;
+    std::shared_ptr<const Copy> copy;
+    QString source; // the document's raw text, only as long as the build
+    std::vector<Placement> placements; // per block format of the copy, at the key
     std::vector<size_t> bounds;
     std::vector<Measured> results;
     std::atomic<bool> cancelled {false};
     std::atomic<int> running {0};
     std::vector<std::thread> workers;
 
+    // Chunks of about equal text for `threads` threads.
+    void split(int threads)
+    {
+        bounds = chunksOf(copy->paragraphs, copy->characters, threads);
+        results.resize(bounds.size() - 1);
+    }
+    void measureChunk(size_t chunk, const QFont &font)
+    {
+        measure(source, copy->paragraphs, placements, bounds[chunk], bounds[chunk + 1], font, results[chunk],
+                &cancelled);
+    }
+    // Chunks [first, last) on worker threads, each with its own font made from `font`'s
+    // description; the last worker to end runs `done`, unless the build was cancelled.
+    void launch(size_t first, const QFont &font, const std::function<void()> &done)
+    {
+        const QString description = font.toString();
+        running = int(results.size() - first);
+        for (size_t c = first; c < results.size(); ++c) {
+            workers.emplace_back([this, c, description, done] {
+                QFont own;
+                own.fromString(description);
+                measureChunk(c, own);
+                if (running.fetch_sub(1) == 1 && !cancelled && done)
+                    done();
+            });
+        }
+    }
     void join()
     {
         for (std::thread &worker : workers) {
@@ -320,6 +358,7 @@ void ScriptLayout::documentChanged(int, int, int)
         m_colourChanged = false;
         ++m_revision;
         m_tables.clear();
+        m_copy.reset();
         cancelBuild();
         forgetDrawn();
         emit update();
@@ -327,8 +366,10 @@ void ScriptLayout::documentChanged(int, int, int)
     }
     if (m_colourChanged) {
         // No line moves and nothing is laid out: the paragraphs' own layouts draw the
-        // colours the document holds now.
+        // colours the document holds now. The copy for new widths splits its formats
+        // where the colours change: it is made again.
         m_colourChanged = false;
+        m_copy.reset();
         if (!m_tables.empty() && m_tables.front().key == currentKey()) {
             const QTextDocument *doc = document();
             const Table &t = m_tables.front();
@@ -399,11 +440,13 @@ namespace {
 
 // The margins between paragraphs collapse to the larger of the two, as in Qt's layout.
 void placeParagraphs(std::vector<double> &top, const std::vector<float> &height,
-                     const std::vector<Paragraph> &paragraphs, qreal margin)
+                     const std::vector<Paragraph> &paragraphs, const std::vector<Placement> &placements,
+                     qreal margin)
 {
     const size_t count = paragraphs.size();
-    const auto topOf = [&](size_t i) { return float(paragraphs[i].topMargin); };
-    const auto bottomOf = [&](size_t i) { return float(paragraphs[i].bottomMargin); };
+    const auto placed = [&](size_t i) { return placements[size_t(paragraphs[i].placement)]; };
+    const auto topOf = [&](size_t i) { return float(placed(i).topMargin); };
+    const auto bottomOf = [&](size_t i) { return float(placed(i).bottomMargin); };
     top.assign(count + 1, 0);
     double y = margin;
     for (size_t i = 0; i < count; ++i) {
@@ -418,18 +461,15 @@ void placeParagraphs(std::vector<double> &top, const std::vector<float> &height,
     top[count] = y;
 }
 
-std::vector<Paragraph> paragraphsOf(const QTextDocument &doc, qreal margin, qreal indentWidth,
-                                    qsizetype &characters)
+std::vector<Placement> placementsOf(const std::vector<QTextBlockFormat> &formats, const QTextDocument &doc,
+                                    qreal margin, qreal indentWidth)
 {
-    ParagraphCopier copier(doc, margin, indentWidth);
-    std::vector<Paragraph> paragraphs;
-    paragraphs.reserve(size_t(doc.blockCount()));
-    characters = 0;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        paragraphs.push_back(copier.copy(block));
-        characters += block.length();
-    }
-    return paragraphs;
+    std::vector<Placement> placements;
+    placements.reserve(formats.size());
+    for (const QTextBlockFormat &format : formats)
+        placements.push_back(
+            placementOf(format, doc.pageSize().width(), margin, indentWidth, doc.defaultTextOption()));
+    return placements;
 }
 
 // Fonts made on other threads from the same description; when that does not give the
@@ -443,23 +483,50 @@ bool fontTravels(const QFont &font)
 
 } // namespace
 
-// One table from the chunks' results, in order.
-template<typename Results, typename Paragraphs>
-void ScriptLayout::assemble(Table &table, const Results &results, const Paragraphs &paragraphs)
+std::shared_ptr<const ScriptLayout::Copy> ScriptLayout::textCopy() const
 {
+    if (m_copy)
+        return m_copy;
+    const QTextDocument &doc = *document();
+    auto copy = std::make_shared<Copy>();
+    ParagraphCopier copier;
+    copy->paragraphs.reserve(size_t(doc.blockCount()));
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        copy->paragraphs.push_back(copier.copy(block));
+        copy->characters += block.length();
+    }
+    copy->blockFormats = std::move(copier.blockFormats);
+    m_copy = std::move(copy);
+    return m_copy;
+}
+
+std::unique_ptr<ScriptLayout::Build> ScriptLayout::newBuild(const Key &key) const
+{
+    auto build = std::make_unique<Build>();
+    build->key = key;
+    build->copy = textCopy();
+    build->source = document()->toRawText();
+    build->placements = placementsOf(build->copy->blockFormats, *document(), key.margin, key.indentWidth);
+    return build;
+}
+
+// One table from the chunks' results, in order.
+void ScriptLayout::assemble(Table &table, const Build &build)
+{
+    const std::vector<Paragraph> &paragraphs = build.copy->paragraphs;
     const size_t count = paragraphs.size();
     table.firstLine.clear();
     table.firstLine.reserve(count + 1);
     table.height.clear();
     table.height.reserve(count);
     size_t lines = 0;
-    for (const Measured &m : results)
+    for (const Measured &m : build.results)
         lines += m.lineStart.size();
     table.lineStart.clear();
     table.lineStart.reserve(lines);
     qint32 line = 0;
     table.widest = 0;
-    for (const Measured &m : results) {
+    for (const Measured &m : build.results) {
         for (size_t i = 0; i < m.lineCount.size(); ++i) {
             table.firstLine.push_back(line);
             line += m.lineCount[i];
@@ -469,40 +536,23 @@ void ScriptLayout::assemble(Table &table, const Results &results, const Paragrap
         table.widest = std::max(table.widest, m.widest);
     }
     table.firstLine.push_back(line);
-    placeParagraphs(table.top, table.height, paragraphs, table.key.margin);
+    placeParagraphs(table.top, table.height, paragraphs, build.placements, table.key.margin);
 }
 
 void ScriptLayout::buildTable(Table &table) const
 {
     const QTextDocument *doc = document();
-    qsizetype characters = 0;
-    const std::vector<Paragraph> paragraphs
-        = paragraphsOf(*doc, table.key.margin, table.key.indentWidth, characters);
-    const QString source = doc->toRawText();
-    const size_t count = paragraphs.size();
-
+    const std::unique_ptr<Build> build = newBuild(table.key);
     int threads = 1;
-    if (characters >= kParallelFrom && fontTravels(doc->defaultFont()))
+    if (build->copy->characters >= kParallelFrom && fontTravels(doc->defaultFont()))
         threads = std::clamp(QThread::idealThreadCount(), 1, kMostThreads);
-    const std::vector<size_t> bounds = chunksOf(paragraphs, characters, threads);
-    const size_t chunks = bounds.size() - 1;
-    std::vector<Measured> results(chunks);
-    {
-        std::vector<std::thread> workers;
-        const QString description = doc->defaultFont().toString();
-        for (size_t c = 1; c < chunks; ++c) {
-            workers.emplace_back([&, c] {
-                QFont font;
-                font.fromString(description);
-                measure(source, paragraphs, bounds[c], bounds[c + 1], font, results[c]);
-            });
-        }
-        measure(source, paragraphs, bounds[0], bounds[1], doc->defaultFont(), results[0]);
-        for (std::thread &worker : workers)
-            worker.join();
-    }
-    m_paragraphsMeasured += qint64(count);
-    assemble(table, results, paragraphs);
+    build->split(threads);
+    // The first chunk on this thread, in the document's own font.
+    build->launch(1, doc->defaultFont(), {});
+    build->measureChunk(0, doc->defaultFont());
+    build->join();
+    m_paragraphsMeasured += qint64(build->copy->paragraphs.size());
+    assemble(table, *build);
 }
 
 void ScriptLayout::setReadingPosition(int position, qreal reach)
@@ -521,16 +571,10 @@ bool ScriptLayout::startBuild(const Key &key) const
     const QTextDocument *doc = document();
     if (!fontTravels(doc->defaultFont()))
         return false;
-    auto build = std::make_unique<Build>();
-    build->key = key;
+    std::unique_ptr<Build> build = newBuild(key);
     build->generation = ++m_generation;
-    qsizetype characters = 0;
-    build->paragraphs = paragraphsOf(*doc, key.margin, key.indentWidth, characters);
-    build->source = doc->toRawText();
-    const std::vector<Paragraph> &paragraphs = build->paragraphs;
+    const std::vector<Paragraph> &paragraphs = build->copy->paragraphs;
     const size_t count = paragraphs.size();
-    if (count == 0)
-        return false;
 
     struct Known {
         std::vector<qint32> lineStart;
@@ -543,7 +587,7 @@ bool ScriptLayout::startBuild(const Key &key) const
         if (knownAt[i] >= 0)
             return known[size_t(knownAt[i])].height;
         Measured m;
-        measure(build->source, paragraphs, i, i + 1, doc->defaultFont(), m);
+        measure(build->source, paragraphs, build->placements, i, i + 1, doc->defaultFont(), m);
         knownAt[i] = int(known.size());
         known.push_back({std::move(m.lineStart), m.height.front()});
         widest = std::max(widest, m.widest);
@@ -607,30 +651,16 @@ bool ScriptLayout::startBuild(const Key &key) const
     }
     estimate->firstLine.push_back(line);
     estimate->widest = widest;
-    placeParagraphs(estimate->top, estimate->height, paragraphs, key.margin);
+    placeParagraphs(estimate->top, estimate->height, paragraphs, build->placements, key.margin);
 
     // All of it on the workers, this thread stays free.
-    const int threads = std::clamp(QThread::idealThreadCount(), 1, kMostThreads);
-    build->bounds = chunksOf(paragraphs, characters, threads);
-    const size_t chunks = build->bounds.size() - 1;
-    build->results.resize(chunks);
-    build->running = int(chunks);
-    const QString description = doc->defaultFont().toString();
-    Build *b = build.get();
-    const quint64 generation = build->generation;
+    build->split(std::clamp(QThread::idealThreadCount(), 1, kMostThreads));
     auto *self = const_cast<ScriptLayout *>(this);
-    for (size_t c = 0; c < chunks; ++c) {
-        b->workers.emplace_back([b, c, description, self, generation] {
-            QFont font;
-            font.fromString(description);
-            measure(b->source, b->paragraphs, b->bounds[c], b->bounds[c + 1], font, b->results[c],
-                    &b->cancelled);
-            if (b->running.fetch_sub(1) == 1 && !b->cancelled) {
-                QMetaObject::invokeMethod(
-                    self, [self, generation] { self->buildDone(generation); }, Qt::QueuedConnection);
-            }
-        });
-    }
+    const quint64 generation = build->generation;
+    build->launch(0, doc->defaultFont(), [self, generation] {
+        QMetaObject::invokeMethod(
+            self, [self, generation] { self->buildDone(generation); }, Qt::QueuedConnection);
+    });
     m_build = std::move(build);
     m_estimate = std::move(estimate);
     return true;
@@ -649,8 +679,8 @@ void ScriptLayout::buildDone(quint64 generation) const
     m_build->join();
     Table made;
     made.key = m_build->key;
-    assemble(made, m_build->results, m_build->paragraphs);
-    m_paragraphsMeasured += qint64(m_build->paragraphs.size());
+    assemble(made, *m_build);
+    m_paragraphsMeasured += qint64(m_build->copy->paragraphs.size());
     install(std::move(made));
 }
 
@@ -728,7 +758,7 @@ QTextLayout *ScriptLayout::laidOut(const QTextBlock &block) const
     if (int(m_drawn.size()) >= kDrawnParagraphs)
         forgetDrawn();
     const QTextDocument *doc = document();
-    const Paragraph p = placementOf(block.blockFormat(), doc->pageSize().width(), t.key.margin,
+    const Placement p = placementOf(block.blockFormat(), doc->pageSize().width(), t.key.margin,
                                     t.key.indentWidth, doc->defaultTextOption());
     breakLines(*layout, p, block.text(), [](const QTextLine &) {});
     layout->setPosition(QPointF(0, number < t.top.size() ? t.top[number] : 0));

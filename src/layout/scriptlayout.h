@@ -33,8 +33,10 @@ namespace tellora {
 //
 // Memory: a table holds 4 bytes per wrapped line and 16 per paragraph (about 0.15 MiB per
 // MB of prose at a usual prompter width); at most kTables tables are kept. While a layout
-// is made in the background, the workers' copy of the text (2 bytes per character) and
-// the paragraphs' formats are held besides, and let go when it is done.
+// is made in the background, the workers' copy of the text (2 bytes per character) is
+// held besides, and let go when it is done. Their copy of the paragraphs and the formats
+// that move glyphs (about 0.6 MiB per MB of prose) serves every width and is kept until
+// the text or its formats change: a new width only places the paragraphs again.
 class ScriptLayout : public QAbstractTextDocumentLayout {
     Q_OBJECT
 
@@ -135,6 +137,7 @@ private:
         std::vector<bool> known; // an estimate's paragraphs that are laid out (empty: all)
     };
 
+    struct Copy;
     struct Build;
 
     static QSizeF sizeOf(const Table &table);
@@ -142,9 +145,10 @@ private:
     const Table &table() const;
     const Table &exactTable() const;
     int lineIn(const Table &table, int position) const;
+    std::shared_ptr<const Copy> textCopy() const;
+    std::unique_ptr<Build> newBuild(const Key &key) const;
     void buildTable(Table &table) const;
-    template<typename Results, typename Paragraphs>
-    static void assemble(Table &table, const Results &results, const Paragraphs &paragraphs);
+    static void assemble(Table &table, const Build &build);
     bool startBuild(const Key &key) const;
     void cancelBuild() const;
     void buildDone(quint64 generation) const;
@@ -161,6 +165,8 @@ private:
     int m_colourFrom = 0;
     int m_colourTo = 0;
     mutable std::list<Table> m_tables; // most recently used first
+    // The workers' copy of the paragraphs, kept for every width until the text changes.
+    mutable std::shared_ptr<const Copy> m_copy;
     // The layout being made in the background and the estimate shown meanwhile.
     mutable std::unique_ptr<Build> m_build;
     mutable std::unique_ptr<Table> m_estimate;
