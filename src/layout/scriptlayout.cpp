@@ -444,7 +444,8 @@ void placeParagraphs(std::vector<double> &top, const std::vector<float> &height,
                      qreal margin)
 {
     const size_t count = paragraphs.size();
-    const auto placed = [&](size_t i) { return placements[size_t(paragraphs[i].placement)]; };
+    const auto placed
+        = [&](size_t i) -> const Placement & { return placements[size_t(paragraphs[i].placement)]; };
     const auto topOf = [&](size_t i) { return float(placed(i).topMargin); };
     const auto bottomOf = [&](size_t i) { return float(placed(i).bottomMargin); };
     top.assign(count + 1, 0);
