@@ -3,12 +3,16 @@
 # (a documented run, not part of the tests): two X screens of 1920x1080, the main window
 # 1920x1080 on the first, a 1 MB script at speed 16. Alternates phases of the operator
 # alone and of both windows (F11 opens and closes the output) and prints, per phase, the
-# program's CPU (percent of one core, from /proc) and what the frame meter saw.
+# program's CPU (percent of one core, from /proc) and what the frame meter saw. Then, as a
+# reference, bare Qt doing only the scrolling (bench/bare_windows) with one window and with
+# two, and the ratio of two windows to one for both.
 #   scripts/measure-output.sh [SECONDS-PER-PHASE]   (default 10)
 # The build directory is TELLORA_BUILD_DIR or build/.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-program="${TELLORA_BUILD_DIR:-$here/build}/src/tellora"
+build="${TELLORA_BUILD_DIR:-$here/build}"
+program="$build/src/tellora"
+bare="$build/bench/bare_windows"
 seconds=${1:-10}
 
 if [[ -z ${TELLORA_MEASURE_UNDER_XVFB:-} ]]; then
@@ -19,7 +23,8 @@ fi
 work=$(mktemp -d)
 pid=
 trap '[[ -n $pid ]] && kill $pid 2>/dev/null; sleep 0.2; rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
+mkdir -m 700 "$work/runtime"
 python3 - "$work/script.txt" <<'PY'
 import sys
 line = "The presenter reads this sentence aloud, word by word, at an even pace, line {}.\r\n"
@@ -47,8 +52,9 @@ xdotool key --window "$window" space
 xserver=$(pgrep -f "^Xvfb ${DISPLAY}( |$)" | head -n 1)
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
-phase() { # name: CPU over the phase after its first second, and the meter's lines in it
-    local name=$1
+declare -A cpus
+phase() { # name [pid]: CPU over the phase after its first second, and the meter's lines in it
+    local name=$1 pid=${2:-$pid}
     sleep 1
     local from=$(wc -l <"$work/stats.log") t0=$(ticks "$pid") x0=$(ticks "$xserver") s0=$(date +%s.%N)
     sleep "$seconds"
@@ -56,6 +62,8 @@ phase() { # name: CPU over the phase after its first second, and the meter's lin
     local cpu=$(echo "scale=1; 100 * ($t1 - $t0) / $hz / ($s1 - $s0)" | bc)
     local xcpu=$(echo "scale=1; 100 * ($x1 - $x0) / $hz / ($s1 - $s0)" | bc)
     echo "PHASE $name cpu=${cpu}% xserver=${xcpu}%"
+    cpus[$name]=$cpu
+    [[ $name == bare-* ]] && return
     tail -n +"$((from + 1))" "$work/stats.log" | head -n "$((2 * seconds))" |
         awk -v name="$name" '{
             split($2, s, "="); split($3, f, "="); split($4, px, "="); split($6, m, "=");
@@ -70,10 +78,29 @@ for round in 1 2; do
     phase "operator-alone-$round"
     xdotool key --window "$window" F11
     if [[ $round == 2 && -n ${TELLORA_MEASURE_PERF:-} ]]; then
-        perf record -g -o "$TELLORA_MEASURE_PERF" -p "$pid" -- sleep "$((seconds + 1))" >/dev/null 2>&1 &
+        perf record --call-graph dwarf,32768 -F 1000 -o "$TELLORA_MEASURE_PERF" -p "$pid" -- sleep "$((seconds + 1))" >/dev/null 2>&1 &
         perfpid=$!
     fi
     phase "both-$round"
     [[ -n ${perfpid:-} ]] && wait "$perfpid"
     xdotool key --window "$window" F11
 done
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+[[ -x $bare ]] || { echo "no $bare: bare Qt not measured"; exit 0; }
+mean_px=$(awk '{ split($4, px, "="); sum += px[2]; n++ } END { printf "%.2f", n ? sum / n : 3 }' "$work/stats.log")
+for round in 1 2; do
+    for count in 1 2; do
+        "$bare" "$count" "$mean_px" &
+        pid=$!
+        sleep 2 # shown and painted once
+        phase "bare-$count-$round"
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+        pid=
+    done
+done
+ratio() { echo "scale=2; ($1 + $2) / ($3 + $4)" | bc; }
+echo "RATIO tellora both/alone $(ratio "${cpus[both-1]}" "${cpus[both-2]}" "${cpus[operator-alone-1]}" "${cpus[operator-alone-2]}")"
+echo "RATIO bare two/one $(ratio "${cpus[bare-2-1]}" "${cpus[bare-2-2]}" "${cpus[bare-1-1]}" "${cpus[bare-1-2]}")"
