@@ -64,7 +64,8 @@ void FrameClock::setActive(bool active)
 void FrameClock::followScreen()
 {
     const QScreen *screen = m_widget->screen();
-    const double hz = screen && screen->refreshRate() >= 20 ? screen->refreshRate() : kFallbackRefreshHz;
+    const double rate = screen == nullptr ? 0 : m_rateOf ? m_rateOf(*screen) : screen->refreshRate();
+    const double hz = rate >= 20 ? rate : kFallbackRefreshHz;
     m_periodMs = 1000.0 / hz;
 }
 

@@ -4,7 +4,9 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
 
+class QScreen;
 class QTimer;
 class QWidget;
 class QWindow;
@@ -45,6 +47,9 @@ public:
     // The source a platform takes: compositor frames on Wayland, the timer elsewhere.
     static Source sourceFor(const QString &platformName);
 
+    // Where a screen's refresh rate (Hz) is read: the screen itself unless a test says.
+    void setRateOf(std::function<double(const QScreen &)> rateOf) { m_rateOf = std::move(rateOf); }
+
 signals:
     // A display frame is due: move what must move and paint.
     void frame();
@@ -60,6 +65,7 @@ private:
     void followScreen();
 
     QWidget *m_widget;
+    std::function<double(const QScreen &)> m_rateOf;
     QPointer<QWindow> m_window;
     QTimer *m_timer;
     Source m_source;

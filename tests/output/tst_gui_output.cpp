@@ -154,6 +154,7 @@ private slots:
     void screenRemovedWhileOpen_data();
     void screenRemovedWhileOpen();
     void screenOfAnotherPixelRatio();
+    void followsTheRateOfItsScreen();
 
 private:
     OutputController &output() { return m_window->talentOutput(); }
@@ -627,6 +628,33 @@ void TestGuiOutput::screenOfAnotherPixelRatio()
     QVERIFY2(qAbs(atTwo.documentTop - atOne.documentTop) <= 0.5,
              qPrintable(QStringLiteral("%1 against %2").arg(atTwo.documentTop).arg(atOne.documentTop)));
     QCOMPARE(outputWindow()->grab().toImage().size(), one.size() * 2);
+}
+
+// Moved to a screen of another refresh rate, the output's frames come at that screen's
+// rate and keep coming. (The offscreen platform gives every screen 60 Hz: the rates are
+// the test's own.)
+void TestGuiOutput::followsTheRateOfItsScreen()
+{
+    requireControl<RichTextBox>(*m_window, "rtDoc")->SetText(longScript(100));
+    m_window->ArrangeControls();
+    OutputSettings settings = output().settings();
+    settings.screenLoss = ScreenLoss::MoveToAnotherScreen;
+    output().setSettings(settings);
+    QVERIFY(output().open().isEmpty());
+    FrameClock *clock = outputWindow()->frameClock();
+    clock->setRateOf([](const QScreen &screen) { return screen.name() == QLatin1String("glass") ? 75.0 : 50.0; });
+    int frames = 0;
+    connect(outputWindow(), &FrmOutput::frameShown, this, [&frames] { ++frames; });
+    m_window->RunCommand(QStringLiteral("Start"));
+    QTRY_COMPARE(clock->periodMs(), 1000.0 / 75);
+    QTRY_VERIFY(frames > 3);
+
+    setScreens(QJsonArray {screenJson("desk", 0, 1280, 800)});
+    QCOMPARE(output().screen()->name(), QStringLiteral("desk"));
+    QTRY_COMPARE(clock->periodMs(), 1000.0 / 50);
+    const int before = frames;
+    QTRY_VERIFY(frames > before + 3);
+    QVERIFY(clock->isActive());
 }
 
 int main(int argc, char *argv[])
