@@ -8,6 +8,8 @@
 #include "platform/richtextbox.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBackingStore>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,7 +20,9 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
+#include <QImage>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tellora {
@@ -70,7 +74,7 @@ void FrmOutput::setTileClock(std::function<double()> nowMs)
     m_renderer->setBudget(ScriptRenderer::kTileBudgetMs, ScriptRenderer::Budgeted::All, std::move(nowMs));
 }
 
-FrmOutput::~FrmOutput() = default;
+FrmOutput::~FrmOutput() { finishBuffer(); }
 
 void FrmOutput::setLook(const OutputSettings &settings)
 {
@@ -93,8 +97,56 @@ void FrmOutput::showOn(QScreen *screen)
     }
     windowHandle()->setScreen(screen);
     setGeometry(screen->geometry());
+    prepareBuffer(screen->geometry().size());
     showFullScreen();
     m_stale = true;
+}
+
+// The window's pixel buffer is new memory the first time it has this size, and the first
+// write to each of its pages costs a fault: some 10 ms for a 1080p screen, which in the
+// first paint would be a long frame for the operator too. A worker writes the background
+// into it while the window system shows the window; the first paint waits for the rest.
+void FrmOutput::prepareBuffer(const QSize &size)
+{
+    finishBuffer();
+    // Other platforms' buffers come only with the first paint.
+    const QString platform = QGuiApplication::platformName();
+    QBackingStore *store = backingStore();
+    if ((platform != QLatin1String("xcb") && platform != QLatin1String("offscreen")) || store == nullptr
+        || store->size() == size)
+        return;
+    store->resize(size);
+    auto *image = dynamic_cast<QImage *>(store->paintDevice());
+    if (image == nullptr || image->depth() != 32 || image->isNull())
+        return;
+    QImage pixel(1, 1, image->format());
+    pixel.fill(m_source.scriptBackground());
+    const quint32 value = *reinterpret_cast<const quint32 *>(pixel.constBits());
+    // Written through constBits(): bits() would detach the image from the buffer.
+    auto *bits = const_cast<uchar *>(image->constBits());
+    const qsizetype stride = image->bytesPerLine();
+    const int width = image->width(), height = image->height();
+    m_bufferWritten = std::async(std::launch::async, [bits, stride, width, height, value] {
+        for (int y = 0; y < height; ++y)
+            std::fill_n(reinterpret_cast<quint32 *>(bits + y * stride), width, value);
+    });
+    if (QWindow *window = windowHandle())
+        window->installEventFilter(this);
+}
+
+void FrmOutput::finishBuffer()
+{
+    if (m_bufferWritten.valid())
+        m_bufferWritten.get();
+}
+
+// Qt paints a window (and begins its paint in the buffer) on these.
+bool FrmOutput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle()
+        && (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest))
+        finishBuffer();
+    return QWidget::eventFilter(watched, event);
 }
 
 FrmOutput::State FrmOutput::currentState(double operatorTop) const
@@ -132,6 +184,7 @@ int FrmOutput::frame(double operatorTop)
 {
     if (!isVisible())
         return 0;
+    finishBuffer(); // a frame may scroll the buffer's pixels
     const State state = currentState(operatorTop);
     if (!m_stale && !m_incomplete && m_hasContent && state == m_shownState)
         return m_placement.topPx;
@@ -303,6 +356,7 @@ void FrmOutput::paintEvent(QPaintEvent *event)
 
 void FrmOutput::hideEvent(QHideEvent *event)
 {
+    finishBuffer();
     m_clock->setActive(false);
     QWidget::hideEvent(event);
 }

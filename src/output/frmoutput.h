@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 class QTextDocument;
@@ -74,6 +75,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct State {
@@ -99,6 +101,8 @@ private:
     const QTextDocument *layoutFor(const State &state, const OutputFrame &frame);
     double anchorIn(const QTextDocument &layout, const State &state) const;
     void watchScript(QTextDocument *document);
+    void prepareBuffer(const QSize &size);
+    void finishBuffer();
     QRect bandRect(const OutputFrame &geometry) const; // logical pixels, on the screen as flipped
 
     const OutputSource &m_source;
@@ -123,6 +127,8 @@ private:
     double m_ownLayoutWidth = -1;
     bool m_ownLayoutStale = true;
     const QTextDocument *m_drawn = nullptr;
+    // The worker writing a new window buffer's pages before its first paint.
+    std::future<void> m_bufferWritten;
 };
 
 } // namespace tellora
