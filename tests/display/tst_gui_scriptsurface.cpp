@@ -290,6 +290,10 @@ void TestScriptSurface::betweenPixelsBlendsOnlyWhatDiffers()
 void TestScriptSurface::movingReusesTiles()
 {
     Prompter p;
+    // Time stands still on the budget's clock: the tiles ahead are all drawn with the
+    // first paint, however busy the machine, and none is drawn again.
+    p.surface->renderer()->setBudget(ScriptRenderer::kTileBudgetMs, ScriptRenderer::Budgeted::Spares,
+                                     [] { return 0.0; });
     p.shot();
     const int drawn = p.surface->renderer()->tilesDrawn();
     for (int px = 1; px <= 40; ++px) {
