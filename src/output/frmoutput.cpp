@@ -10,6 +10,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBackingStore>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -20,7 +21,6 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
-#include <QImage>
 
 #include <algorithm>
 #include <cmath>

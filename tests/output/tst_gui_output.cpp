@@ -642,7 +642,8 @@ void TestGuiOutput::followsTheRateOfItsScreen()
     output().setSettings(settings);
     QVERIFY(output().open().isEmpty());
     FrameClock *clock = outputWindow()->frameClock();
-    clock->setRateOf([](const QScreen &screen) { return screen.name() == QLatin1String("glass") ? 75.0 : 50.0; });
+    clock->setRateOf(
+        [](const QScreen &screen) { return screen.name() == QLatin1String("glass") ? 75.0 : 50.0; });
     int frames = 0;
     connect(outputWindow(), &FrmOutput::frameShown, this, [&frames] { ++frames; });
     m_window->RunCommand(QStringLiteral("Start"));
