@@ -1,8 +1,9 @@
 // Marking through the real main window: F5, the panels' places, commands ignored while
 // marking, Cancel and Esc, keys moving the hidden script, Mark, and Jump To / Unmark through
-// the real selection dialog.
+// the real selection dialog; the size the script is shown at.
 
 #include "core/colourvalue.h"
+#include "core/documentmeasure.h"
 #include "core/millisecondclock.h"
 #include "core/rounding.h"
 #include "mainwindow/frmmain.h"
@@ -96,6 +97,8 @@ private slots:
     void wheelScrollsTheMarkingCopy();
     void markSelectionFromMirror();
     void markWithoutSelectionGoesOn();
+    void markingKeepsTheShownSize_data();
+    void markingKeepsTheShownSize();
     void dialogCommands_data();
     void dialogCommands();
 
@@ -382,6 +385,68 @@ void TestFrmMainMarking::markWithoutSelectionGoesOn()
     QVERIFY(m_window->marking());
     QVERIFY(rtMirror->Visible());
     QCOMPARE(m_window->markers().Count(), 0);
+}
+
+void TestFrmMainMarking::markingKeepsTheShownSize_data()
+{
+    QTest::addColumn<bool>("capped"); // the font is larger than the prompter area allows
+    QTest::addColumn<bool>("markStretch"); // else marking is cancelled
+    QTest::newRow("capped font, Cancel") << true << false;
+    QTest::newRow("capped font, Mark") << true << true;
+    QTest::newRow("font within the cap, Cancel") << false << false;
+    QTest::newRow("font within the cap, Mark") << false << true;
+}
+
+// The marking copy shows the script's own document: entering and leaving marking must
+// not lay it out at another size, or the script jumps and its lines no longer fit.
+void TestFrmMainMarking::markingKeepsTheShownSize()
+{
+    QFETCH(bool, capped);
+    QFETCH(bool, markStretch);
+
+    auto *rtDoc = control<RichTextBox>("rtDoc");
+    auto *rtMirror = control<RichTextBox>("rtMirror");
+    const double cap = largestFittingFontSize(m_window->viewportHeight());
+    QVERIFY2(cap > 30, qPrintable(QString::number(cap)));
+    BoxFont font = rtDoc->Font();
+    font.size = capped ? cap + 60 : cap - 20;
+    rtDoc->SetFont(font);
+    m_window->ArrangeControls();
+    const double shown = capped ? cap : font.size;
+    QCOMPARE(rtDoc->DisplaySize(), shown);
+    QCOMPARE(rtDoc->document()->defaultFont().pointSizeF(), shown);
+    m_window->setDocumentTop(-3000);
+    const float lineHeight = m_window->lineHeight();
+    const float documentHeight = m_window->documentHeight();
+    const qint32 lastLine = rtDoc->GetLineFromChar(rtDoc->TextLength());
+    QVERIFY(lastLine > 300); // the lines wrap, so a size change moves them
+
+    pressF5();
+    QVERIFY(m_window->marking());
+    QCOMPARE(rtMirror->DisplaySize(), shown);
+    QCOMPARE(rtMirror->document()->defaultFont().pointSizeF(), shown);
+    QCOMPARE(rtMirror->GetLineFromChar(rtMirror->TextLength()), lastLine);
+
+    if (markStretch) {
+        rtMirror->SetSelStart(10);
+        rtMirror->SetSelLength(8);
+        QTest::mouseClick(control<QPushButton>("cmdMark"), Qt::LeftButton);
+        QCOMPARE(m_window->markers().Count(), 1);
+    } else {
+        QTest::mouseClick(control<QPushButton>("cmdCancel"), Qt::LeftButton);
+    }
+
+    QVERIFY(!m_window->marking());
+    QCOMPARE(rtDoc->Font().size, font.size); // the size asked for is kept
+    QCOMPARE(rtDoc->DisplaySize(), shown);
+    QCOMPARE(rtDoc->document()->defaultFont().pointSizeF(), shown);
+    QCOMPARE(rtDoc->GetLineFromChar(rtDoc->TextLength()), lastLine);
+    QCOMPARE(m_window->documentTop(), -3000.0f);
+    // Laid out again as the window would after any change: still the same.
+    m_window->ArrangeControls();
+    QCOMPARE(m_window->lineHeight(), lineHeight);
+    QCOMPARE(m_window->documentHeight(), documentHeight);
+    QCOMPARE(rtDoc->GetLineFromChar(rtDoc->TextLength()), lastLine);
 }
 
 void TestFrmMainMarking::dialogCommands_data()
