@@ -66,10 +66,9 @@ void MarkingWorkflow::BeginMarking()
 
     // The mirror is read-only, so it can show rtDoc's document itself: same text, colours
     // (markers' blue included) and line breaks, without copying and laying out the script
-    // a second time.
+    // a second time. It takes rtDoc's font as shown, within the prompter area's size limit.
     rtMirror.ShareDocumentOf(rtDoc);
 
-    rtMirror.SetFont(rtDoc.Font());
     rtMirror.SetBackColor(rtDoc.BackColor());
 
     rtMirror.Move(rtDoc.Left(), rtDoc.Top(), rtDoc.Width(), rtDoc.Height());

@@ -342,11 +342,11 @@ void RichTextBox::TakeContentOf(RichTextBox &other)
 void RichTextBox::ShareDocumentOf(const RichTextBox &other)
 {
     m_lender = &other;
-    if (other.m_doc == m_doc)
-        return;
     m_font = other.m_font;
     m_qtFont = other.m_qtFont;
     setFont(m_qtFont);
+    if (other.m_doc == m_doc)
+        return;
     if (m_mode != Mode::Editable && m_wrapWidth != other.m_wrapWidth) {
         // Same width first, so showing the shared document does not re-wrap it.
         m_wrapWidth = other.m_wrapWidth;

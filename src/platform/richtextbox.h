@@ -93,7 +93,9 @@ public:
     void TakeContentOf(RichTextBox &other);
     // Shows another box's document itself (no copy, no second layout). Used for the
     // marking copy, which is read-only. While shared, only `other`'s width lays the text
-    // out: this box's own width never re-wraps it. Nothing to do when already shared.
+    // out: this box's own width never re-wraps it. Each call takes `other`'s font as
+    // shown; the document itself is taken once. Never SetFont a box while it shares: the
+    // font would reach `other`'s document without `other`'s size limit.
     void ShareDocumentOf(const RichTextBox &other);
 
     // Start is set before length; both are limited to the text; length 0: no selection.

@@ -109,6 +109,8 @@ private slots:
     void copyIsIndependentOfLaterChanges();
     void sharedDocumentIsTheSameDocument();
     void sharedEarlyKeepsTheLendersWrapping();
+    void sharedAgainTakesTheLendersShownFont_data();
+    void sharedAgainTakesTheLendersShownFont();
     void lineCountFollowsWrapping();
     void lineCountRightAfterSetText();
     void measurementGrowsWithNarrowerBoxAndLargerFont();
@@ -289,6 +291,40 @@ void TstRichTextBox::sharedEarlyKeepsTheLendersWrapping()
     QCOMPARE(s.box->GetLineFromChar(s.box->TextLength()), lines);
     mirror.SetVisible(false);
     mirror.Move(1290, 3840, 1065, 585);
+    QCOMPARE(s.box->GetLineFromChar(s.box->TextLength()), lines);
+}
+
+void TstRichTextBox::sharedAgainTakesTheLendersShownFont_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("limit");
+    QTest::addColumn<double>("shown");
+    QTest::newRow("beyond the lender's size limit") << 60.0 << 40.0 << 40.0;
+    QTest::newRow("within it") << 30.0 << 40.0 << 30.0;
+}
+
+// The copy shares early, before the lender's font and size limit are known; sharing again
+// gives it the font as the lender shows it, and leaves the lender's document as it was.
+void TstRichTextBox::sharedAgainTakesTheLendersShownFont()
+{
+    QFETCH(double, size);
+    QFETCH(double, limit);
+    QFETCH(double, shown);
+    Scene s;
+    RichTextBox mirror(RichTextBox::Mode::SelectOnly, &s.back);
+    mirror.ShareDocumentOf(*s.box);
+    s.box->SetText(QString(QStringLiteral("Words that wrap in a narrow box, over and over. ")).repeated(20));
+    BoxFont font = s.box->Font();
+    font.size = size;
+    s.box->SetFont(font);
+    s.box->SetDisplaySizeLimit(limit);
+    QCOMPARE(s.box->DisplaySize(), shown);
+    const qint32 lines = s.box->GetLineFromChar(s.box->TextLength());
+
+    mirror.ShareDocumentOf(*s.box);
+    QCOMPARE(mirror.DisplaySize(), shown);
+    QCOMPARE(mirror.Font().size, size);
+    QCOMPARE(s.box->document()->defaultFont().pointSizeF(), shown);
     QCOMPARE(s.box->GetLineFromChar(s.box->TextLength()), lines);
 }
 
