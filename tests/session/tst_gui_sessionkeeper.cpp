@@ -1,3 +1,4 @@
+#include "../files/filetesting.h"
 #include "../mainwindow/windowtesting.h"
 #include "core/colourvalue.h"
 #include "editor/frmedittext.h"
@@ -99,18 +100,6 @@ private:
 };
 
 namespace {
-
-// Makes the session file's folder impossible (a file stands where it would be), or possible
-// again; works for every user, root too.
-void blockFolder(const QString &folder, bool blocked)
-{
-    QDir(folder).removeRecursively();
-    QFile::remove(folder);
-    if (blocked) {
-        QFile blocker(folder);
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-    }
-}
 
 // A change to the script, and the scheduled save it leads to.
 void changeAndSave(SessionKeeper &keeper, RichTextBox &doc, ManualClock &clock, const QString &text)
@@ -388,7 +377,7 @@ void TestSessionKeeper::noSessionStartsEmpty()
 void TestSessionKeeper::saveFailuresAreToldOnceEach()
 {
     const QString folder = m_state->filePath(QStringLiteral("Tellora"));
-    blockFolder(folder, true);
+    QVERIFY(blockFolder(folder, true));
     Run run(*m_file, m_clock);
     QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
 
@@ -407,7 +396,7 @@ void TestSessionKeeper::saveFailuresAreToldOnceEach()
     QVERIFY(!openMessage(*run.window));
 
     // Working again: said once, and the file holds the latest script.
-    blockFolder(folder, false);
+    QVERIFY(blockFolder(folder, false));
     changeAndSave(run.keeper, *run.doc(), m_clock, QStringLiteral("third"));
     QTRY_VERIFY(openMessage(*run.window));
     box = openMessage(*run.window);
@@ -419,7 +408,7 @@ void TestSessionKeeper::saveFailuresAreToldOnceEach()
     QCOMPARE(read.text, QStringLiteral("third"));
 
     // Failing once more while that box is still open: the same box says so.
-    blockFolder(folder, true);
+    QVERIFY(blockFolder(folder, true));
     changeAndSave(run.keeper, *run.doc(), m_clock, QStringLiteral("fourth"));
     QCOMPARE(run.window->findChildren<QMessageBox *>().size(), 1);
     QCOMPARE(box->icon(), QMessageBox::Warning);
@@ -444,7 +433,7 @@ void TestSessionKeeper::failureAtTheCloseIsTold()
     QFETCH(QString, how);
     QFETCH(bool, told);
 
-    blockFolder(m_state->filePath(QStringLiteral("Tellora")), true);
+    QVERIFY(blockFolder(m_state->filePath(QStringLiteral("Tellora")), true));
     Run run(*m_file, m_clock);
     QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
     run.doc()->SetText(QStringLiteral("a script that will not be kept"));
@@ -484,7 +473,7 @@ void TestSessionKeeper::failureAtTheCloseIsTold()
 void TestSessionKeeper::signalEndsTheCloseBox()
 {
     const QString folder = m_state->filePath(QStringLiteral("Tellora"));
-    blockFolder(folder, true);
+    QVERIFY(blockFolder(folder, true));
     Run run(*m_file, m_clock);
     QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
     run.doc()->SetText(QStringLiteral("a script that will not be kept"));
@@ -494,6 +483,7 @@ void TestSessionKeeper::signalEndsTheCloseBox()
             &SessionKeeper::endUnattended);
 
     bool shown = false;
+    bool unblocked = false;
     bool heldOpen = false;
     int ticks = 0;
     QTimer poll;
@@ -505,7 +495,7 @@ void TestSessionKeeper::signalEndsTheCloseBox()
             shown = true;
             // Behind the box the disk works again and the script changes (the remote
             // control, the running prompter): the window is going, nothing is written.
-            blockFolder(folder, false);
+            unblocked = blockFolder(folder, false);
             changeAndSave(run.keeper, *run.doc(), m_clock, QStringLiteral("changed behind the box"));
             ::raise(SIGTERM);
         } else if (++ticks > 300) { // three seconds: held open by a box nobody answers
@@ -517,6 +507,7 @@ void TestSessionKeeper::signalEndsTheCloseBox()
     run.window->close();
     poll.stop();
     QVERIFY(shown);
+    QVERIFY(unblocked);
     QVERIFY(!heldOpen);
     QVERIFY(!run.window->isVisible());
     QVERIFY(!QFile::exists(m_file->path()));
