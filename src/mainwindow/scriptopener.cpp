@@ -32,7 +32,9 @@ QString ScriptOpener::open(const QString &path)
         m_reader->cancel();
         setReading({});
     }
-    return FrmEditText::loadScriptInto(path, m_doc, m_words);
+    QString error = FrmEditText::loadScriptInto(path, m_doc, m_words);
+    emit ended(error.isEmpty());
+    return error;
 }
 
 void ScriptOpener::setReading(const QString &path)
@@ -58,11 +60,11 @@ void ScriptOpener::wordDocumentRead(const WordDocumentText &document)
     if (m_reader->busy() || document.cancelled)
         return; // replaced by a later reading, or stopped
     setReading({});
-    if (!document.error.isEmpty()) {
-        emit failed(document.error);
-        return;
-    }
-    if (const QString error = FrmEditText::showScriptText(document.text, m_doc, m_words); !error.isEmpty()) {
+    QString error = document.error;
+    if (error.isEmpty())
+        error = FrmEditText::showScriptText(document.text, m_doc, m_words);
+    emit ended(error.isEmpty());
+    if (!error.isEmpty()) {
         emit failed(error);
         return;
     }

@@ -35,6 +35,8 @@ public:
     WordDocumentReader &wordReader() { return *m_reader; }
 
 signals:
+    // Every opening that is not stopped ends so, before the user is told of a failure.
+    void ended(bool opened);
     void opened(); // a Word document's text is in the document
     void failed(const QString &message); // a Word document could not be read
 

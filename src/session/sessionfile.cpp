@@ -70,7 +70,8 @@ SessionFile::ReadResult SessionFile::read(SessionData &session, QString &message
     } else {
         message = tr("The script kept from the last run could not be read: %1\n\n"
                      "The file %2 could not be renamed either; it is left as it is and will not "
-                     "be overwritten. Tellora starts with an empty script.")
+                     "be overwritten. Tellora starts with an empty script, and the script of this run "
+                     "will not be kept for the next start.")
                       .arg(why, QDir::toNativeSeparators(m_path));
     }
     return ReadResult::SetAside;

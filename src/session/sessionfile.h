@@ -18,7 +18,7 @@ public:
 
     enum class ReadResult { None, Read, SetAside };
     // None: no session saved. SetAside: the file could not be read; it has been renamed
-    // (setAsidePath()) and `message` says so. Read: `session` holds it.
+    // (setAsidePath(), empty when even that failed) and `message` says so. Read: `session` holds it.
     ReadResult read(SessionData &session, QString &message);
     QString setAsidePath() const { return m_setAside; }
 

@@ -5,6 +5,7 @@
 #include "editor/frmedittext.h"
 #include "files/scriptfilekind.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/scriptopener.h"
 #include "markers/cmarkers.h"
 #include "platform/control.h"
 #include "platform/richtextbox.h"
@@ -16,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QChildEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -71,8 +73,9 @@ SessionKeeper::SessionKeeper(FrmMain &window, SessionFile &file, const Milliseco
     // Logout: the desktop asks before it ends the program, and says whether it may wait
     // for an answer.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        // Like the close, the last chance to tell: also when a failure was told already.
         const QString error = saveNow();
-        if (!error.isEmpty() && !m_saveFailing && manager.allowsInteraction()) {
+        if (!error.isEmpty() && manager.allowsInteraction()) {
             judge(error, Moment::Closing);
             manager.release();
         } else {
@@ -84,6 +87,7 @@ SessionKeeper::SessionKeeper(FrmMain &window, SessionFile &file, const Milliseco
         judge(saveNow(), Moment::Unattended);
         finish();
     });
+    connect(&m_window.scriptOpener(), &ScriptOpener::ended, this, &SessionKeeper::namedScriptEnded);
     // The Edit Text window is a child of the main window; its text joins the session.
     m_window.installEventFilter(this);
 }
@@ -96,7 +100,7 @@ bool SessionKeeper::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::ChildPolished) {
             if (auto *editor = qobject_cast<FrmEditText *>(static_cast<QChildEvent *>(event)->child()))
                 watchEditor(editor);
-        } else if (event->type() == QEvent::Show && (m_pendingPlace || m_editorText)) {
+        } else if (event->type() == QEvent::Show && m_pendingPlace) {
             QTimer::singleShot(0, this, &SessionKeeper::placeAfterShow);
         }
     }
@@ -150,9 +154,13 @@ void SessionKeeper::saveIfDue()
 
 QString SessionKeeper::saveNow()
 {
-    if (m_finished || !m_writable)
+    if (m_finished)
         return {};
-    const QString error = m_file.write(capture());
+    const QString error = m_writable
+        ? m_file.write(capture())
+        : tr("%1 could not be read at the start, nor renamed; it is left as it is and will not be "
+             "overwritten.")
+              .arg(QDir::toNativeSeparators(m_file.path()));
     // Saved or not, this round is over: a failing disk is retried on the next change
     // rather than every second.
     m_schedule.saved();
@@ -169,6 +177,14 @@ void SessionKeeper::finish()
 
 SessionData SessionKeeper::capture() const
 {
+    if (m_keptUntilOpened) {
+        SessionData session = *m_keptUntilOpened;
+        session.speed = m_window.speed();
+        session.directionUp = m_window.directionUp();
+        if (m_editor && m_editor->isVisible())
+            session.editorText = m_editor->bodyText();
+        return session;
+    }
     SessionData session;
     captureScript(*m_window.documentBox(), session);
     const CMarkers &markers = m_window.markers();
@@ -183,6 +199,8 @@ SessionData SessionKeeper::capture() const
     session.directionUp = m_window.directionUp();
     if (m_editor && m_editor->isVisible())
         session.editorText = m_editor->bodyText();
+    else
+        session.editorText = m_editorText; // not opened again yet
     return session;
 }
 
@@ -194,8 +212,10 @@ void SessionKeeper::restore(bool withScript)
     case SessionFile::ReadResult::None:
         return;
     case SessionFile::ReadResult::SetAside:
-        // A file that could not even be renamed is left alone: not overwritten.
+        // A file that could not even be renamed is left alone: not overwritten. Every save
+        // then fails; the message says so now, and the close again.
         m_writable = !m_file.setAsidePath().isEmpty();
+        m_saveFailing = !m_writable;
         notice(message);
         return;
     case SessionFile::ReadResult::Read:
@@ -213,9 +233,17 @@ void SessionKeeper::apply(const SessionData &session, bool withScript)
         speed->SetValue(std::clamp(session.speed, speed->Min(), speed->Max()));
     if (auto *button = control<QAbstractButton>(m_window, session.directionUp ? "optUp" : "optDown"))
         button->setChecked(true);
-    if (withScript)
+    if (withScript) {
+        m_keptUntilOpened = session;
         return;
+    }
+    showScript(session);
+    m_pendingPlace = session;
+    m_editorText = session.editorText;
+}
 
+void SessionKeeper::showScript(const SessionData &session)
+{
     restoreScript(session, *m_window.documentBox());
     if (auto *words = control<QLabel>(m_window, "lblWords"); words && !session.text.isEmpty())
         words->setText(wordCountCaption(CountWords(session.text)));
@@ -224,23 +252,46 @@ void SessionKeeper::apply(const SessionData &session, bool withScript)
     markers.Clear();
     for (const SessionData::Marker &marker : session.markers)
         markers.Add(std::make_shared<const CMarker>(CMarker {marker.start, marker.length, marker.text}));
+}
 
-    m_pendingPlace = session;
-    m_editorText = session.editorText;
+// The script named at the start opened, or it did not: then the user did not get it, and
+// the kept one comes back (the window shows already). Its unfinished Edit Text is not
+// opened over the failure's box; it starts the next Edit Text.
+void SessionKeeper::namedScriptEnded(bool opened)
+{
+    if (!m_keptUntilOpened)
+        return;
+    const SessionData kept = *std::exchange(m_keptUntilOpened, std::nullopt);
+    if (opened)
+        return;
+    const bool due = m_schedule.dueIn(m_clock.now()).has_value();
+    showScript(kept);
+    m_pendingPlace = kept;
+    place();
+    m_editorText = kept.editorText;
+    // What the file holds already is not a change worth a write.
+    if (!due) {
+        m_timer->stop();
+        m_schedule.saved();
+    }
 }
 
 // The place needs the text laid out at the window's real width, known once it shows.
 void SessionKeeper::placeAfterShow()
 {
-    if (m_pendingPlace) {
-        const SessionData session = *m_pendingPlace;
-        m_pendingPlace.reset();
-        m_window.ArrangeControls();
-        if (m_window.documentBox()->TextLength() > 0)
-            m_window.showReadingPlace({session.readingCharacter, session.intoLine});
-    }
+    place();
     if (m_editorText)
         m_window.RunCommand(QStringLiteral("EditText"));
+}
+
+void SessionKeeper::place()
+{
+    if (!m_pendingPlace)
+        return;
+    const SessionData session = *std::exchange(m_pendingPlace, std::nullopt);
+    m_window.ArrangeControls();
+    if (m_window.documentBox()->TextLength() > 0)
+        m_window.showReadingPlace({session.readingCharacter, session.intoLine});
 }
 
 void SessionKeeper::endUnattended()

@@ -31,7 +31,8 @@ public:
     ~SessionKeeper() override;
 
     // Before the window is first shown. withScript: a script was named on the command
-    // line, which replaces the kept one (the speed and direction are still taken).
+    // line, which replaces the kept one once it is open (the speed and direction are
+    // still taken); if it cannot be opened, the kept one is shown after all.
     void restore(bool withScript);
 
     SessionData capture() const;
@@ -53,7 +54,10 @@ protected:
 private:
     void changed();
     void apply(const SessionData &session, bool withScript);
+    void showScript(const SessionData &session);
+    void namedScriptEnded(bool opened);
     void placeAfterShow();
+    void place();
     void watchEditor(FrmEditText *editor);
     // When a save happened: while the prompter is in use, as the window closes (the
     // last chance to tell), or with nobody to answer a window.
@@ -72,6 +76,9 @@ private:
     QPointer<FrmEditText> m_editor;
     std::optional<QString> m_editorText; // to open Edit Text with, after the start
     std::optional<SessionData> m_pendingPlace;
+    // The kept script while the one named at the start is still being opened: what is
+    // saved until the user has the new one.
+    std::optional<SessionData> m_keptUntilOpened;
     bool m_writable = true;
     bool m_finished = false;
     bool m_saveFailing = false; // the last save failed, and that was told

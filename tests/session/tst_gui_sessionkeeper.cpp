@@ -52,12 +52,15 @@ QColor colourAt(RichTextBox &box, qint32 position)
     return colour;
 }
 
-// A window and its keeper, as the program puts them together.
+// A window and its keeper, as the program puts them together; named: a script given on
+// the command line.
 struct Run {
-    explicit Run(SessionFile &file, ManualClock &clock, bool withScript = false)
+    explicit Run(SessionFile &file, ManualClock &clock, bool withScript = false, const QString &named = {})
         : window(std::make_unique<FrmMain>(&clock)), keeper(*window, file, clock)
     {
-        keeper.restore(withScript);
+        keeper.restore(withScript || !named.isEmpty());
+        if (!named.isEmpty())
+            window->openScript(named);
         window->show();
     }
     RichTextBox *doc() { return requireControl<RichTextBox>(*window, "rtDoc"); }
@@ -80,10 +83,13 @@ private slots:
     void closeKeepsEverything();
     void formattingIsKept();
     void commandLineScriptWins();
+    void namedScriptReplacesTheKeptOneOnlyWhenOpened_data();
+    void namedScriptReplacesTheKeptOneOnlyWhenOpened();
     void savedShortlyAfterAChange();
     void runningPlaceIsKeptAtTheStop();
     void openEditorTextIsKept();
     void unreadableSessionIsSetAsideWithAMessage();
+    void sessionThatCannotBeSetAsideKeepsNothing();
     void noSessionStartsEmpty();
     void saveFailuresAreToldOnceEach();
     void failureAtTheCloseIsTold_data();
@@ -233,6 +239,65 @@ void TestSessionKeeper::commandLineScriptWins()
     QCOMPARE(run.control<Slider>("sldSpeed")->Value(), 4);
 }
 
+void TestSessionKeeper::namedScriptReplacesTheKeptOneOnlyWhenOpened_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // empty: no such file
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("nominal: the named script opens") << "today.txt" << QByteArray("today's speech") << true;
+    QTest::newRow("error: no such file") << "no-such-script.txt" << QByteArray() << false;
+    QTest::newRow("error: a kind of file that is no script")
+        << "speech.bin" << QByteArray("\x01\x02") << false;
+}
+
+// A script named at the start takes the kept one's place only once the user has it: one
+// that cannot be opened is told, and the kept script stays, on screen and on disk.
+void TestSessionKeeper::namedScriptReplacesTheKeptOneOnlyWhenOpened()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, opens);
+    SessionData kept;
+    kept.text = QStringLiteral("yesterday's speech");
+    kept.markers = {{0, 9, QStringLiteral("yesterday")}};
+    kept.speed = 4;
+    QCOMPARE(m_file->write(kept), QString());
+    const QString named = m_state->filePath(name);
+    if (!content.isEmpty())
+        QVERIFY(writeBytes(named, content));
+
+    QString told;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            told = box->windowTitle() + QLatin1Char('\n') + box->text();
+            box->accept();
+        }
+    });
+    answer.start(10);
+    Run run(*m_file, m_clock, false, named);
+    const QString shown = opens ? QString::fromUtf8(content) : kept.text;
+    if (opens)
+        QTRY_COMPARE(run.doc()->Text(), shown);
+    else
+        QTRY_VERIFY(!told.isEmpty());
+    QCOMPARE(run.doc()->Text(), shown);
+    QCOMPARE(run.window->markers().Count(), opens ? 0 : 1);
+    QCOMPARE(run.control<Slider>("sldSpeed")->Value(), 4);
+    QVERIFY2(opens == told.isEmpty(), qPrintable(told));
+    if (!opens)
+        QVERIFY2(told.startsWith(QStringLiteral("Open Script\n")), qPrintable(told));
+
+    run.window->close();
+    answer.stop();
+    QVERIFY2(told.isEmpty() || !opens, qPrintable(told)); // the close saved without trouble
+    SessionData read;
+    QString message;
+    QCOMPARE(m_file->read(read, message), SessionFile::ReadResult::Read);
+    QCOMPARE(read.text, shown);
+    QCOMPARE(read.markers.size(), opens ? 0 : 1);
+}
+
 void TestSessionKeeper::savedShortlyAfterAChange()
 {
     Run run(*m_file, m_clock);
@@ -360,6 +425,49 @@ void TestSessionKeeper::unreadableSessionIsSetAsideWithAMessage()
                                  .entryList({QStringLiteral("session.json.unreadable-*")}, QDir::Files);
     QCOMPARE(kept.size(), 1);
     box->close();
+}
+
+// An unreadable session file that cannot be renamed either is left as it is: the user is
+// told at the start that this run's script is not kept, no save passes for done, and the
+// close tells again.
+void TestSessionKeeper::sessionThatCannotBeSetAsideKeepsNothing()
+{
+    const QString folder = m_state->filePath(QStringLiteral("Tellora"));
+    QVERIFY(QDir().mkpath(folder));
+    // A name with no room for the set-aside ending: the rename fails, for root too.
+    const QString path = QDir(folder).filePath(QString(240, QLatin1Char('s')) + QStringLiteral(".json"));
+    QVERIFY(writeBytes(path, "not a session"));
+    SessionFile file(path);
+
+    Run run(file, m_clock);
+    QTRY_VERIFY(openMessage(*run.window));
+    QMessageBox *box = openMessage(*run.window);
+    QVERIFY2(box->text().contains(QStringLiteral("could not be renamed")), qPrintable(box->text()));
+    QVERIFY2(box->text().contains(QStringLiteral("script of this run will not be kept")),
+             qPrintable(box->text()));
+    box->close();
+    QTRY_VERIFY(!run.window->findChild<QMessageBox *>());
+
+    // In use: nothing is written, and no save says it was; told at the start, not again.
+    changeAndSave(run.keeper, *run.doc(), m_clock, QStringLiteral("a script that will not be kept"));
+    QTest::qWait(20);
+    QVERIFY(!openMessage(*run.window));
+    QVERIFY(!run.keeper.saveNow().isEmpty());
+
+    QString shown;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto *modal = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = modal->text();
+            modal->accept();
+        }
+    });
+    answer.start(10);
+    run.window->close();
+    answer.stop();
+    QVERIFY2(shown.contains(QStringLiteral("could not keep the script")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("not be overwritten")), qPrintable(shown));
+    QCOMPARE(fileBytes(path), QByteArray("not a session"));
 }
 
 void TestSessionKeeper::noSessionStartsEmpty()
