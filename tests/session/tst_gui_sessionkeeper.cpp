@@ -18,12 +18,16 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qsessionmanager_p.h>
+#include <qpa/qplatformsessionmanager.h>
 
 #include <algorithm>
 #include <csignal>
@@ -95,6 +99,8 @@ private slots:
     void failureAtTheCloseIsTold_data();
     void failureAtTheCloseIsTold();
     void signalEndsTheCloseBox();
+    void failureAtLogoutIsTold_data();
+    void failureAtLogoutIsTold();
     void setAsideNoticeOutlastsLaterMessages_data();
     void setAsideNoticeOutlastsLaterMessages();
 
@@ -113,6 +119,28 @@ void changeAndSave(SessionKeeper &keeper, RichTextBox &doc, ManualClock &clock, 
     doc.SetText(text);
     clock.ms += SaveSchedule::kLatestMs;
     keeper.saveIfDue();
+}
+
+// A desktop session manager that lets the program ask the user before the session ends
+// (the offscreen platform's does not).
+class AskingSessionManager : public QPlatformSessionManager {
+public:
+    AskingSessionManager() : QPlatformSessionManager(QString(), QString()) { }
+    bool allowsInteraction() override { return true; }
+};
+
+// The desktop asks the program to keep its data, as at logout; asking: whether it lets the
+// program ask the user.
+void logout(bool asking)
+{
+    QGuiApplicationPrivate *app = QGuiApplicationPrivate::instance();
+    auto *manager = static_cast<QSessionManagerPrivate *>(QObjectPrivate::get(app->session_manager));
+    AskingSessionManager asker;
+    QPlatformSessionManager *const platform = manager->platformSessionManager;
+    if (asking)
+        manager->platformSessionManager = &asker;
+    app->commitData();
+    manager->platformSessionManager = platform;
 }
 
 QMessageBox *openMessage(FrmMain &window)
@@ -620,6 +648,49 @@ void TestSessionKeeper::signalEndsTheCloseBox()
     QVERIFY(!run.window->isVisible());
     QVERIFY(!QFile::exists(m_file->path()));
     QVERIFY(!openMessage(*run.window));
+}
+
+void TestSessionKeeper::failureAtLogoutIsTold_data()
+{
+    QTest::addColumn<bool>("asking");
+    QTest::addColumn<bool>("toldBefore");
+    QTest::newRow("nominal: the desktop lets the program ask") << true << false;
+    QTest::newRow("nominal: the desktop does not, on the terminal only") << false << false;
+    QTest::newRow("robustness: already told while in use, logout is the last chance") << true << true;
+}
+
+// Logout ends the program like a close: a failing save is told in a window that waits for
+// an answer whenever the desktop allows one, told before or not.
+void TestSessionKeeper::failureAtLogoutIsTold()
+{
+    QFETCH(bool, asking);
+    QFETCH(bool, toldBefore);
+    QVERIFY(blockFolder(m_state->filePath(QStringLiteral("Tellora")), true));
+    Run run(*m_file, m_clock);
+    QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
+    run.doc()->SetText(QStringLiteral("a script that will not be kept"));
+    if (toldBefore) {
+        m_clock.ms += SaveSchedule::kLatestMs;
+        run.keeper.saveIfDue();
+        QTRY_VERIFY(openMessage(*run.window));
+        openMessage(*run.window)->close();
+        QTRY_VERIFY(!run.window->findChild<QMessageBox *>());
+    }
+
+    QString shown;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    answer.start(10);
+    logout(asking);
+    answer.stop();
+    QCOMPARE(!shown.isEmpty(), asking);
+    if (asking)
+        QVERIFY2(shown.contains(QStringLiteral("could not keep the script")), qPrintable(shown));
 }
 
 void TestSessionKeeper::setAsideNoticeOutlastsLaterMessages_data()
