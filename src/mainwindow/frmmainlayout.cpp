@@ -15,6 +15,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace tellora {
 
 ReadingPlace FrmMain::readingPlace() const { return readingPlaceOf(*m_ui.rtDoc, *m_ui.picLine); }
@@ -60,17 +62,22 @@ void FrmMain::SizeDocument()
 }
 
 // A move waits for the whole layout only where the estimate could take it elsewhere than
-// the exact layout will: to the end of the scroll range (the estimated height's), or onto
-// paragraphs not laid out yet. Among those laid out, distances are already exact and the
-// switch keeps the reader's place.
+// the exact layout will: to the end of the scroll range (the estimated height's), or over
+// or onto paragraphs not laid out yet (a move from the start to the reading position's
+// paragraphs would be measured across estimated ones). Among those laid out, distances
+// are already exact and the switch keeps the reader's place.
 void FrmMain::layoutForMove(qint16 iDir, qint32 lVal, bool bSmooth)
 {
     const ScriptLayout *layout = ScriptLayout::of(*m_ui.rtDoc->document());
     if (!layout || layout->complete())
         return;
     const ScrollEngine::Landing landing = m_engine.landing(iDir, lVal, bSmooth);
-    const qreal top = -landing.top / kTwipsPerPixel;
-    if (landing.atEnd || !layout->exactBetween(top, top + viewportHeight() / kTwipsPerPixel))
+    const qreal from = -m_ui.rtDoc->Top() / kTwipsPerPixel, to = -landing.top / kTwipsPerPixel;
+    const qreal shown = viewportHeight() / kTwipsPerPixel;
+    // The very start is the start, whatever lies between (Home): only what it shows counts.
+    const bool toStart = to <= 0;
+    const qreal low = toStart ? 0 : std::min(from, to), high = toStart ? shown : std::max(from, to) + shown;
+    if (landing.atEnd || !layout->exactBetween(low, high))
         layout->finish();
 }
 

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 namespace tellora {
 
@@ -97,7 +98,9 @@ void FrmOutput::showOn(QScreen *screen)
     }
     windowHandle()->setScreen(screen);
     setGeometry(screen->geometry());
-    prepareBuffer(screen->geometry().size());
+    // Shown already (a move), Qt may paint any moment: no worker in its buffer then.
+    if (!isVisible())
+        prepareBuffer(screen->geometry().size());
     showFullScreen();
     m_stale = true;
 }
@@ -126,10 +129,14 @@ void FrmOutput::prepareBuffer(const QSize &size)
     auto *bits = const_cast<uchar *>(image->constBits());
     const qsizetype stride = image->bytesPerLine();
     const int width = image->width(), height = image->height();
-    m_bufferWritten = std::async(std::launch::async, [bits, stride, width, height, value] {
-        for (int y = 0; y < height; ++y)
-            std::fill_n(reinterpret_cast<quint32 *>(bits + y * stride), width, value);
-    });
+    try {
+        m_bufferWritten = std::async(std::launch::async, [bits, stride, width, height, value] {
+            for (int y = 0; y < height; ++y)
+                std::fill_n(reinterpret_cast<quint32 *>(bits + y * stride), width, value);
+        });
+    } catch (const std::system_error &) {
+        return; // no thread to spare: the first paint writes the pages itself
+    }
     if (QWindow *window = windowHandle())
         window->installEventFilter(this);
 }
@@ -140,7 +147,15 @@ void FrmOutput::finishBuffer()
         m_bufferWritten.get();
 }
 
-// Qt paints a window (and begins its paint in the buffer) on these.
+// Qt paints the widget (and may size its buffer first) on these.
+bool FrmOutput::event(QEvent *event)
+{
+    if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint)
+        finishBuffer();
+    return QWidget::event(event);
+}
+
+// And the window's own: shown, exposed.
 bool FrmOutput::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle()
