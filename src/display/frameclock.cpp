@@ -15,7 +15,10 @@ namespace tellora {
 
 namespace {
 constexpr double kFallbackRefreshHz = 60;
-}
+// A compositor frame this late is not coming soon: Qt's Wayland windows count themselves
+// hidden after 100 ms without one, and hold the update asked for until frames come again.
+constexpr int kStallMs = 150;
+} // namespace
 
 double FrameClock::nowMs() const
 {
@@ -33,13 +36,16 @@ FrameClock::Source FrameClock::sourceFor(const QString &platformName)
                                                              : Source::RefreshTimer;
 }
 
-FrameClock::FrameClock(QWidget *widget)
-    : QObject(widget), m_widget(widget), m_timer(new QTimer(this)),
-      m_source(sourceFor(QGuiApplication::platformName()))
+FrameClock::FrameClock(QWidget *widget, std::optional<Source> source)
+    : QObject(widget), m_widget(widget), m_timer(new QTimer(this)), m_stallTimer(new QTimer(this)),
+      m_source(source.value_or(sourceFor(QGuiApplication::platformName())))
 {
     m_timer->setSingleShot(true);
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &FrameClock::timerFrame);
+    m_stallTimer->setSingleShot(true);
+    m_stallTimer->setInterval(kStallMs);
+    connect(m_stallTimer, &QTimer::timeout, this, &FrameClock::compositorStalled);
 }
 
 void FrameClock::setActive(bool active)
@@ -49,11 +55,16 @@ void FrameClock::setActive(bool active)
     m_active = active;
     if (!active) {
         m_timer->stop();
+        m_stallTimer->stop();
+        m_stalled = false;
         return;
     }
     followScreen();
     if (m_source == Source::CompositorFrames) {
         requestCompositorFrame();
+        // A frame asked for before the stop may still be owed: it is waited for as long.
+        if (m_requested && !m_stallTimer->isActive())
+            m_stallTimer->start();
         return;
     }
     // The next point of the shared grid, a whole period from now at most.
@@ -99,10 +110,21 @@ void FrameClock::timerFrame()
     serve();
     if (!m_active)
         return;
-    if (m_source == Source::CompositorFrames)
+    if (m_source == Source::CompositorFrames && !m_stalled)
         requestCompositorFrame();
     else
         scheduleNext();
+}
+
+// The frame asked of the compositor has not come: the timer paces the frames from now on,
+// so the script keeps moving, until the compositor's frames come again.
+void FrameClock::compositorStalled()
+{
+    if (!m_active || !m_requested || m_stalled)
+        return;
+    m_stalled = true;
+    m_nextDue = nowMs();
+    scheduleNext();
 }
 
 void FrameClock::requestCompositorFrame()
@@ -124,12 +146,18 @@ void FrameClock::requestCompositorFrame()
     }
     m_requested = true;
     window->requestUpdate();
+    m_stallTimer->start();
 }
 
 bool FrameClock::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::UpdateRequest && m_requested) {
         m_requested = false;
+        m_stallTimer->stop();
+        if (m_stalled) { // the compositor's frames are back: they pace again
+            m_stalled = false;
+            m_timer->stop();
+        }
         const double now = nowMs();
         const bool tooSoon = now - m_frameTime < m_periodMs / 2;
         if (m_active && tooSoon) {

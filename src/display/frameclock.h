@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 class QScreen;
 class QTimer;
@@ -28,10 +29,13 @@ class FrameClock : public QObject {
 public:
     enum class Source { CompositorFrames, RefreshTimer };
 
-    explicit FrameClock(QWidget *widget);
+    // The source is the platform's (sourceFor) unless a test names one.
+    explicit FrameClock(QWidget *widget, std::optional<Source> source = std::nullopt);
 
     void setActive(bool active);
     bool isActive() const { return m_active; }
+    // Compositor frames are late: the timer paces frames until they come again.
+    bool stalled() const { return m_stalled; }
     Source source() const { return m_source; }
     double periodMs() const { return m_periodMs; }
 
@@ -61,6 +65,7 @@ private:
     void scheduleNext();
     void timerFrame();
     void requestCompositorFrame();
+    void compositorStalled();
     void serve();
     void followScreen();
 
@@ -68,12 +73,14 @@ private:
     std::function<double(const QScreen &)> m_rateOf;
     QPointer<QWindow> m_window;
     QTimer *m_timer;
+    QTimer *m_stallTimer;
     Source m_source;
     double m_periodMs = 1000.0 / 60;
     double m_nextDue = 0;
     double m_frameTime = 0;
     bool m_active = false;
     bool m_requested = false;
+    bool m_stalled = false;
     bool m_serving = false;
 };
 

@@ -184,7 +184,9 @@ void FrmOutput::clockFrame()
 {
     const double atMs = m_source.nowMs() - m_clock->lateMs();
     const int topPx = frame(m_source.documentTopAt(atMs));
-    emit frameShown(m_clock->nowMs(), topPx);
+    // A window the platform counts hidden shows nothing: not a frame for the meter.
+    if (windowHandle() == nullptr || windowHandle()->isExposed())
+        emit frameShown(m_clock->nowMs(), topPx);
     // The operator's frames have come to rest: so do these (its last position is shown).
     if (!m_source.framesRunning())
         m_clock->setActive(false);
