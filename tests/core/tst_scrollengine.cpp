@@ -91,9 +91,17 @@ void TestScrollEngine::scroll()
     view.tag = QStringLiteral("77");
     ScrollEngine engine(view, clock);
 
+    // What a caller is told of the move beforehand is where it lands (the main window
+    // decides by it whether a long script's layout must be finished first).
+    const ScrollEngine::Landing landing = engine.landing(qint16(iDir), lVal, smooth);
     engine.Scroll(qint16(iDir), lVal, smooth);
 
     QCOMPARE(view.T, expectedTop);
+    if (refreshed)
+        QCOMPARE(float(landing.top), expectedTop);
+    // The end of the range (the height's) stops a forward move there; a document no
+    // taller than the view is held where it is by its height alone.
+    QCOMPARE(landing.atEnd, D == 6000 || (iDir == 1 && expectedTop <= 6000 - D));
     QCOMPARE(!view.progressValues.isEmpty(), refreshed);
     if (!refreshed) {
         QVERIFY(view.topAssignments.isEmpty());
