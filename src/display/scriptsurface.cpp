@@ -113,18 +113,22 @@ double ScriptSurface::placedDevicePixel(float top) const
     // placed to 1/64 px (finer cannot be seen, and equal placements repaint nothing).
     // Faster, or settled, on whole pixels: as sharp as the text was drawn, and a frame
     // costs one image copy instead of two.
-    const double scale = devicePixelRatioF() / kTwipsPerPixel;
-    const double perFrame = std::abs(m_motion.twipsPerMs()) * m_clock->periodMs() * scale;
-    if (!m_subPixel || !m_motion.moving(m_frameAt) || perFrame >= 1)
+    if (!m_subPixel || !m_motion.moving(m_frameAt) || perFramePx() >= 1)
         return shownDevicePixel(top);
-    return std::round(double(top) * scale * kSubPixels) / kSubPixels;
+    return std::round(double(top) * devicePixelRatioF() / kTwipsPerPixel * kSubPixels) / kSubPixels;
+}
+
+// How far the glide moves the script in a frame, device pixels.
+double ScriptSurface::perFramePx() const
+{
+    return std::abs(m_motion.twipsPerMs()) * m_clock->periodMs() * devicePixelRatioF() / kTwipsPerPixel;
 }
 
 double ScriptSurface::framePixel(float top)
 {
     double px = placedDevicePixel(top);
     const double scale = devicePixelRatioF() / kTwipsPerPixel;
-    const double perFrame = std::abs(m_motion.twipsPerMs()) * m_clock->periodMs() * scale;
+    const double perFrame = perFramePx();
     // A glide on whole pixels goes on from the last frame's pixel at an even pace.
     if (m_framePx && m_motion.moving(m_frameAt) && perFrame >= 1 && px == std::floor(px)
         && m_framePx->px == std::floor(m_framePx->px)) {
@@ -152,7 +156,8 @@ void ScriptSurface::onFrame()
     const double px = framePixel(m_shownTop);
     // Compositor frames come only after a frame was committed: every one is painted.
     if (px != m_paintedPx) {
-        if (!scrollTo(px) && !updateInkRows(px))
+        const std::optional<Look> look = unchangedLook();
+        if (!look || (!scrollTo(px, *look) && !updateInkRows(px, *look)))
             updateWhole();
     } else if (m_clock->source() == FrameClock::Source::CompositorFrames) {
         updateWhole();
@@ -180,15 +185,24 @@ ScriptSurface::Look ScriptSurface::currentLook() const
     return look;
 }
 
+// The look the pixels shown were painted with, when nothing but the script's place has
+// changed since: only then may a frame reuse them.
+std::optional<ScriptSurface::Look> ScriptSurface::unchangedLook() const
+{
+    if (m_wholeDue)
+        return std::nullopt;
+    Look look = currentLook();
+    if (!look.script || !(look == m_shownLook))
+        return std::nullopt;
+    return look;
+}
+
 // Only whole-pixel moves of the script scroll: a frame placed between pixels blends two
 // images, which a copy of the last frame's pixels cannot give.
-bool ScriptSurface::scrollTo(double px)
+bool ScriptSurface::scrollTo(double px, const Look &look)
 {
     const double from = m_paintedPx;
-    if (m_wholeDue || px != std::floor(px) || from != std::floor(from))
-        return false;
-    const Look look = currentLook();
-    if (!look.script || !(look == m_shownLook))
+    if (px != std::floor(px) || from != std::floor(from))
         return false;
     if (!scrollShown(*this, int(px - from), m_mirror, mirroredRect(look.band, rect(), m_mirror)))
         return false;
@@ -198,12 +212,9 @@ bool ScriptSurface::scrollTo(double px)
 
 // A move between pixels changes only the rows where the script has ink, where it was or
 // where it goes (elsewhere both frames show the box's background), and the band's.
-bool ScriptSurface::updateInkRows(double px)
+bool ScriptSurface::updateInkRows(double px, const Look &look)
 {
-    if (m_wholeDue || devicePixelRatioF() != 1)
-        return false;
-    const Look look = currentLook();
-    if (!look.script || !(look == m_shownLook))
+    if (look.devicePixelRatio != 1)
         return false;
     const QRect area = rect();
     const auto rows = [&](double at) {

@@ -114,14 +114,16 @@ private:
     };
     Look currentLook() const;
     QRect bandRect() const;
-    bool scrollTo(double px);
-    bool updateInkRows(double px);
+    std::optional<Look> unchangedLook() const;
+    bool scrollTo(double px, const Look &look);
+    bool updateInkRows(double px, const Look &look);
     void updateWhole(); // the next paint shows everything at the place as it is then
     void paintPart(QPainter &painter, const QRect &area, const QRect &dirty);
     void onFrame();
     int shownDevicePixel(float top) const;
     double placedDevicePixel(float top) const;
     double framePixel(float top);
+    double perFramePx() const;
     double shownPixel(float top) const;
     void paintBand(QPainter &painter, const QRect &area, const QRect &dirty);
     void updateClock();
